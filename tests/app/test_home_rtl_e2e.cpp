@@ -458,6 +458,53 @@ private slots:
         awaitTask(prefs->set(UserPreferences::mediaBarMode(), QStringLiteral("velkora")));
     }
 
+    // The Banner bar, reached by keys: its scrim is darkest at the right,
+    // behind its texts, and the slide's logo or title and its year and run
+    // time stand at the right of the banner's face.
+    void bannerTextsStandAtTheReadingSide()
+    {
+        auto prefs = m_home.registry().get<UserPreferences>();
+        awaitTask(prefs->set(UserPreferences::mediaBarMode(), QStringLiteral("banner")));
+        const auto back = qScopeGuard([prefs] { awaitTask(prefs->set(UserPreferences::mediaBarMode(), QStringLiteral("velkora"))); });
+        QTRY_VERIFY_WITH_TIMEOUT(bar()->style() == MediaBarController::Banner, 10000);
+        if (!phone()) {
+            for (int i = 0; i < 12 && focusedName() != QLatin1String("homeMediaBar"); ++i) {
+                QTest::keyClick(window(), Qt::Key_Up);
+                (void)QTest::qWaitFor([this] { return focusedName() == QLatin1String("homeMediaBar"); }, 1000);
+            }
+            QCOMPARE(focusedName(), QStringLiteral("homeMediaBar"));
+        }
+        QQuickItem *scrim = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((scrim = onScreenNamed(QStringLiteral("bannerSideScrim"))) && scrim->width() > 0, 10000);
+        const QRectF face = sceneRect(scrim);
+        QQuickItem *heading = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((heading = onScreenNamed(QStringLiteral("mediaBarLogo")))
+                                     || (heading = onScreenNamed(QStringLiteral("mediaBarTitle"))),
+                                 10000);
+        // The logo's (or title's) box holds the start of the face's width.
+        QQuickItem *box = heading->parentItem();
+        QTRY_VERIFY2_WITH_TIMEOUT(sceneRect(box).right() > face.right() - 40 && sceneRect(box).center().x() > face.center().x(),
+                                  qPrintable(QStringLiteral("the logo at %1..%2 in the face %3..%4")
+                                                 .arg(sceneRect(box).left())
+                                                 .arg(sceneRect(box).right())
+                                                 .arg(face.left())
+                                                 .arg(face.right())),
+                                  5000);
+        QQuickItem *details = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((details = onScreenNamed(QStringLiteral("bannerDetails"))), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(atTheRight(details).isEmpty(), qPrintable(atTheRight(details)), 5000);
+        const QSharedPointer<QQuickItemGrabResult> grab = scrim->grabToImage(QSize(200, 20));
+        QVERIFY(grab);
+        QSignalSpy ready(grab.data(), &QQuickItemGrabResult::ready);
+        QVERIFY(ready.wait(10000));
+        const QImage image = grab->image().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!image.isNull());
+        const int atLeft = qAlpha(image.pixel(2, 10));
+        const int atRight = qAlpha(image.pixel(image.width() - 3, 10));
+        QVERIFY2(atRight > atLeft + 40, qPrintable(QStringLiteral("alpha %1 at the left, %2 at the right").arg(atLeft).arg(atRight)));
+        shot(QStringLiteral("banner"));
+    }
+
     // Select on the bar opens the slide's page in the modern layout: its
     // tab bar stands at the right, the first tab rightmost, the pill under
     // the selected tab.
