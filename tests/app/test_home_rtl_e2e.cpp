@@ -17,6 +17,7 @@
 #include "application_start.h"
 #include "auth/repositories/session_repository.h"
 #include "home_screen_items.h"
+#include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
 #include "ui/components/chrome/navigation_chrome.h"
 #include "ui/screens/home/mediabar/media_bar_controller.h"
@@ -188,6 +189,52 @@ class HomeRightToLeftEndToEndTest : public QObject {
         walk(row);
         return look;
     }
+    // On TV the open sidebar's panel lies over the row's first cards: along
+    // a line down its inner part, past the entries' labels, a card under it
+    // does not show through (the panel reads the same over the card as
+    // above it, but where an entry's lit pill crosses the line).
+    void panelHidesTheCardsUnderIt()
+    {
+        if (m_layout != QLatin1String("tv"))
+            return;
+        QQuickItem *sidebar = onScreenNamed(QStringLiteral("LeftSidebar"));
+        QVERIFY(sidebar);
+        QTRY_VERIFY_WITH_TIMEOUT(sidebar->width() >= 279, 5000);
+        settleFrames(window());
+        // Inside the panel, clear of its edge shade and its labels.
+        const double x = sidebar->mapToScene(QPointF(16 + 10, 0)).x();
+        QQuickItem *under = nullptr;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (under || !item->isVisible() || item->opacity() <= 0)
+                return;
+            const QRectF at = sceneRect(item);
+            if (item->inherits("tarvo::MediaCardItem") && at.left() < x - 4 && at.right() > x + 4 && at.top() > 0
+                && at.bottom() < window()->height()) {
+                under = item;
+                return;
+            }
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(screen());
+        QVERIFY2(under, "no card of the row under the open panel");
+        const QImage image = window()->grabWindow();
+        const double scale = image.width() / double(window()->width());
+        const QRectF card = sceneRect(under);
+        const QColor above = image.pixelColor(QPoint(int(x * scale), int(sidebar->mapToScene(QPointF(0, 8)).y() * scale)));
+        QStringList over;
+        int same = 0;
+        for (const double y : {card.top() + 10, card.center().y(), card.bottom() - 10}) {
+            const QColor at = image.pixelColor(QPoint(int(x * scale), int(y * scale)));
+            const int difference = std::abs(at.red() - above.red()) + std::abs(at.green() - above.green())
+                                   + std::abs(at.blue() - above.blue());
+            same += difference <= 12 ? 1 : 0;
+            over << at.name();
+        }
+        QVERIFY2(same >= 2, qPrintable(QStringLiteral("the panel reads %1 over the card %2, %3 above it")
+                                           .arg(over.join(u", "), under->property("title").toString(), above.name())));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -456,6 +503,53 @@ private slots:
         QVERIFY2(atRight > atLeft + 40, qPrintable(QStringLiteral("alpha %1 at the left, %2 at the right").arg(atLeft).arg(atRight)));
         shot(QStringLiteral("tovrin"));
         awaitTask(prefs->set(UserPreferences::mediaBarMode(), QStringLiteral("velkora")));
+    }
+
+    // The Banner bar, reached by keys: its scrim is darkest at the right,
+    // behind its texts, and the slide's logo or title and its year and run
+    // time stand at the right of the banner's face.
+    void bannerTextsStandAtTheReadingSide()
+    {
+        auto prefs = m_home.registry().get<UserPreferences>();
+        awaitTask(prefs->set(UserPreferences::mediaBarMode(), QStringLiteral("banner")));
+        const auto back = qScopeGuard([prefs] { awaitTask(prefs->set(UserPreferences::mediaBarMode(), QStringLiteral("velkora"))); });
+        QTRY_VERIFY_WITH_TIMEOUT(bar()->style() == MediaBarController::Banner, 10000);
+        if (!phone()) {
+            for (int i = 0; i < 12 && focusedName() != QLatin1String("homeMediaBar"); ++i) {
+                QTest::keyClick(window(), Qt::Key_Up);
+                (void)QTest::qWaitFor([this] { return focusedName() == QLatin1String("homeMediaBar"); }, 1000);
+            }
+            QCOMPARE(focusedName(), QStringLiteral("homeMediaBar"));
+        }
+        QQuickItem *scrim = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((scrim = onScreenNamed(QStringLiteral("bannerSideScrim"))) && scrim->width() > 0, 10000);
+        const QRectF face = sceneRect(scrim);
+        QQuickItem *heading = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((heading = onScreenNamed(QStringLiteral("mediaBarLogo")))
+                                     || (heading = onScreenNamed(QStringLiteral("mediaBarTitle"))),
+                                 10000);
+        // The logo's (or title's) box holds the start of the face's width.
+        QQuickItem *box = heading->parentItem();
+        QTRY_VERIFY2_WITH_TIMEOUT(sceneRect(box).right() > face.right() - 40 && sceneRect(box).center().x() > face.center().x(),
+                                  qPrintable(QStringLiteral("the logo at %1..%2 in the face %3..%4")
+                                                 .arg(sceneRect(box).left())
+                                                 .arg(sceneRect(box).right())
+                                                 .arg(face.left())
+                                                 .arg(face.right())),
+                                  5000);
+        QQuickItem *details = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((details = onScreenNamed(QStringLiteral("bannerDetails"))), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(atTheRight(details).isEmpty(), qPrintable(atTheRight(details)), 5000);
+        const QSharedPointer<QQuickItemGrabResult> grab = scrim->grabToImage(QSize(200, 20));
+        QVERIFY(grab);
+        QSignalSpy ready(grab.data(), &QQuickItemGrabResult::ready);
+        QVERIFY(ready.wait(10000));
+        const QImage image = grab->image().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!image.isNull());
+        const int atLeft = qAlpha(image.pixel(2, 10));
+        const int atRight = qAlpha(image.pixel(image.width() - 3, 10));
+        QVERIFY2(atRight > atLeft + 40, qPrintable(QStringLiteral("alpha %1 at the left, %2 at the right").arg(atLeft).arg(atRight)));
+        shot(QStringLiteral("banner"));
     }
 
     // Select on the bar opens the slide's page in the modern layout: its
@@ -821,6 +915,55 @@ private slots:
 
     // With the navigation at the side the sidebar stands at the right, and
     // the rows' titles and cards stand clear of it, to its left.
+    // From the media bar down by keys: on My Media the first (rightmost)
+    // tile takes the focus, and Down from it lands on the next row's first
+    // card, the rightmost, not on the far one.
+    void downFromMyMediaLandsOnTheFirstCard()
+    {
+        if (phone())
+            QSKIP("a phone's home rows are reached by touch");
+        QVERIFY2(focusBar(), qPrintable(focusedName()));
+        // The ringed card of the row with the focus.
+        const auto focusedBox = [this] {
+            QQuickItem *row = shownNamed(QStringLiteral("homeRow_%1").arg(model()->activeRow()));
+            QRectF box;
+            std::function<void(QQuickItem *)> find = [&](QQuickItem *item) {
+                if (!item->isVisible())
+                    return;
+                if (item->inherits("tarvo::MediaCardItem") && item->property("ringShown").toBool())
+                    box = sceneRect(item);
+                for (QQuickItem *child : item->childItems())
+                    find(child);
+            };
+            if (row)
+                find(row);
+            return box;
+        };
+        const auto cardIndex = [this] {
+            QQuickItem *item = window()->activeFocusItem();
+            return item ? item->property("focusedIndex").toInt() : -1;
+        };
+        QTest::keyClick(window(), Qt::Key_Down);
+        QTRY_VERIFY2_WITH_TIMEOUT(model()->activeRow() >= 0, qPrintable(focusedName()), 5000);
+        const int first = model()->activeRow();
+        QQuickItem *title = shownNamed(QStringLiteral("homeRowTitle_%1").arg(first));
+        QVERIFY(title);
+        QCOMPARE(title->property("text").toString(), currentAppLocalizations().myMedia());
+        settleFrames(window());
+        QTRY_COMPARE_WITH_TIMEOUT(cardIndex(), 0, 5000);
+        shot(QStringLiteral("my-media"));
+        QTest::keyClick(window(), Qt::Key_Down);
+        QTRY_VERIFY2_WITH_TIMEOUT(model()->activeRow() > first, qPrintable(focusedName()), 5000);
+        settleFrames(window());
+        QTRY_COMPARE_WITH_TIMEOUT(cardIndex(), 0, 5000);
+        // The first card stands at the row's start, the right.
+        QTRY_VERIFY_WITH_TIMEOUT(!focusedBox().isEmpty(), 5000);
+        const QRectF card = focusedBox();
+        QVERIFY2(card.center().x() > window()->width() / 2,
+                 qPrintable(QStringLiteral("the focused card at %1..%2").arg(card.left()).arg(card.right())));
+        shot(QStringLiteral("below-my-media"));
+    }
+
     void rowsStandClearOfTheSidebar()
     {
         if (phone())
@@ -908,6 +1051,7 @@ private slots:
         QTest::keyClick(window(), Qt::Key_Right);
         QTRY_VERIFY2_WITH_TIMEOUT(chrome->sidebarFocused(), qPrintable(focusedName()), 5000);
         shot(QStringLiteral("sidebar-focused"));
+        panelHidesTheCardsUnderIt();
         QTest::keyClick(window(), Qt::Key_Left);
         QTRY_VERIFY2_WITH_TIMEOUT(rowFocused() && !chrome->sidebarFocused(), qPrintable(focusedName()), 5000);
         QCOMPARE(model()->activeRow(), row);

@@ -569,7 +569,8 @@ private slots:
         leavePlayer();
     }
 
-    // In Arabic and in English: the elapsed time stands at the reading side's
+    // In Arabic and in English: the toolbar's music bar starts with the title
+    // at the reading side; the elapsed time stands at the reading side's
     // start and the total at its end, apart; the queue's rows show their
     // titles between the artwork, at the reading side's start, and the far end.
     void readsInBothDirections_data()
@@ -594,6 +595,25 @@ private slots:
             return text->mapRectToScene(QRectF(left, 0, w, text->height()));
         };
         QVERIFY(playAlbum(0));
+        if (m_form != QLatin1String("phone")) {
+            // The toolbar's music bar: its title at the reading side's
+            // start, the transport buttons beyond it in their own order.
+            QQuickItem *title = nullptr;
+            QQuickItem *transport = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((title = named(QStringLiteral("topMusicBarTitle")))
+                                         && (transport = named(QStringLiteral("topMusicBarTransport"))) && title->width() > 0,
+                                     10000);
+            settle();
+            const QRectF ti = box(title), tr = box(transport);
+            const QString bar = QStringLiteral("title %1..%2, buttons %3..%4").arg(ti.left()).arg(ti.right()).arg(tr.left()).arg(tr.right());
+            QVERIFY2(rtl ? ti.left() >= tr.right() : tr.left() >= ti.right(), qPrintable(bar));
+            QList<QQuickItem *> buttons;
+            for (QQuickItem *child : transport->childItems())
+                if (child->width() > 0 && child->activeFocusOnTab())
+                    buttons << child; // previous, play, next, stop
+            QCOMPARE(buttons.size(), 4);
+            QVERIFY(box(buttons.first()).center().x() < box(buttons.at(3)).center().x());
+        }
         QVERIFY(openPlayer());
         QTRY_COMPARE_WITH_TIMEOUT(textOf("nowPlayingTitle"), QStringLiteral("Track 1"), 5000);
         QQuickItem *elapsed = named(QStringLiteral("audioPosition"));

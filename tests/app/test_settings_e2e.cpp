@@ -1086,6 +1086,40 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(sheetClosed(), 5000);
     }
 
+    // From German back to the system's language by the Interface Language
+    // picker, by keys: the tile's chip names the choice in the language now
+    // shown, not in German.
+    void languageChipFollowsTheLanguageChosen()
+    {
+        auto preferences = m_app->registry().get<UserPreferences>();
+        auto restore = keepLanguage();
+        awaitTask(preferences->set(UserPreferences::languageOverride, QStringLiteral("de")));
+        QTRY_COMPARE_WITH_TIMEOUT(currentAppLocalizations().localeName(), QStringLiteral("de"), 5000);
+        const AppLocalizations german = currentAppLocalizations();
+        QQuickItem *tile = nullptr;
+        QQuickItem *list = openPickerOf(QStringLiteral("account"), QStringLiteral("interfaceLanguageTile"), &tile);
+        QVERIFY2(list, qPrintable(focusedName()));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleText(tile, QStringLiteral("Deutsch")), 5000);
+        // The system's entry is the first.
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("currentIndex").toInt() > 0, 5000);
+        for (int i = 0; i < 80 && list->property("currentIndex").toInt() > 0; ++i)
+            press(Qt::Key_Up);
+        QCOMPARE(list->property("currentIndex").toInt(), 0);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("settingsPickerList")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(currentAppLocalizations().localeName() != QLatin1String("de"), 5000);
+        const AppLocalizations shown = currentAppLocalizations();
+        QVERIFY(shown.systemLanguageDefault() != german.systemLanguageDefault());
+        QTRY_VERIFY2_WITH_TIMEOUT(findVisibleText(tile, shown.systemLanguageDefault()),
+                                  qPrintable(QStringLiteral("the chip does not read %1").arg(shown.systemLanguageDefault())),
+                                  5000);
+        QVERIFY(!findVisibleText(tile, german.systemLanguageDefault()));
+        shot(QStringLiteral("language_chip"));
+        press(Qt::Key_Escape);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(sheetClosed(), 5000);
+    }
+
     // Typing in the panel's search field shows the text and finds the
     // setting in a left-to-right and in a right-to-left language (where the
     // field's parts are mirrored: the input keeps its room beside the glyph).

@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(settings_rules::bottomTabsSummary(categoryEnglish(), QString(), gates),
                  categoryEnglish().bottomNavbarTabsAutomatic() + QStringLiteral(" · ") + labels);
         QCOMPARE(settings_rules::bottomTabsSummary(categoryEnglish(), QStringLiteral("genres"), gates),
-                 categoryEnglish().detailMetadataGenres());
+                 categoryEnglish().genres());
         QCOMPARE(settings_rules::bottomTabsSummary(categoryEnglish(), QString(), BottomNavTabGates{}),
                  categoryEnglish().bottomNavbarTabsAutomatic() + QStringLiteral(" · ") + categoryEnglish().search());
     }

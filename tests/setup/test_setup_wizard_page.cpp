@@ -1,5 +1,6 @@
 #include "setup_rig.h"
 
+#include "l10n/app_localizations.h"
 #include "quick_items.h"
 #include "ui/navigation/route_page.h"
 #include "ui/screens/setup/setup_wizard_services.h"
@@ -276,24 +277,32 @@ private slots:
         }
     }
 
-    // The answers' labels, the theme step's line and its themes' names stand
-    // at the start side of the reading direction, Latin names too: the
-    // right side of their boxes under a right-to-left layout.
+    // The answers' labels, the theme step's line and its themes' names, the
+    // playback languages' heading and the heading of what else there is
+    // stand at the start side of the reading direction, Latin names too: the
+    // right side of their boxes under a right-to-left layout (`up`: how many
+    // parents above the text the box is; `lead`: the room an icon before the
+    // text takes).
     void textsStandAtTheReadingSide_data()
     {
         QTest::addColumn<int>("layout");
         QTest::addColumn<int>("step");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<int>("up");
+        QTest::addColumn<int>("lead");
         using L = pref::InterfaceLayout;
         for (const bool rtl : {false, true}) {
             const char *dir = rtl ? ", right to left" : "";
-            QTest::addRow("media bar labels, desktop%s", dir) << int(L::desktop) << int(SetupStep::mediaBar) << "setupOptionLabel" << rtl;
-            QTest::addRow("detail labels, phone%s", dir) << int(L::phone) << int(SetupStep::detailStyle) << "setupOptionLabel" << rtl;
-            QTest::addRow("theme line, tv%s", dir) << int(L::tv) << int(SetupStep::tour) << "setupPickALook" << rtl;
-            QTest::addRow("theme names, desktop%s", dir) << int(L::desktop) << int(SetupStep::tour) << "setupThemeSwatchName" << rtl;
+            QTest::addRow("media bar labels, desktop%s", dir) << int(L::desktop) << int(SetupStep::mediaBar) << "setupOptionLabel" << rtl << 1 << 0;
+            QTest::addRow("detail labels, phone%s", dir) << int(L::phone) << int(SetupStep::detailStyle) << "setupOptionLabel" << rtl << 1 << 0;
+            QTest::addRow("theme line, tv%s", dir) << int(L::tv) << int(SetupStep::tour) << "setupPickALook" << rtl << 1 << 0;
+            QTest::addRow("theme names, desktop%s", dir) << int(L::desktop) << int(SetupStep::tour) << "setupThemeSwatchName" << rtl << 1 << 0;
+            QTest::addRow("playback heading, desktop%s", dir) << int(L::desktop) << int(SetupStep::tour) << "setupSectionTitle" << rtl << 2 << 0;
+            QTest::addRow("more heading, tv%s", dir) << int(L::tv) << int(SetupStep::tour) << "setupTourMoreHeader" << rtl << 2 << 26;
         }
-        QTest::addRow("theme line, phone, right to left") << int(L::phone) << int(SetupStep::tour) << "setupPickALook" << true;
+        QTest::addRow("theme line, phone, right to left") << int(L::phone) << int(SetupStep::tour) << "setupPickALook" << true << 1 << 0;
+        QTest::addRow("playback heading, phone, right to left") << int(L::phone) << int(SetupStep::tour) << "setupSectionTitle" << true << 2 << 0;
     }
     void textsStandAtTheReadingSide()
     {
@@ -301,6 +310,8 @@ private slots:
         QFETCH(int, step);
         QFETCH(QString, name);
         QFETCH(bool, rightToLeft);
+        QFETCH(int, up);
+        QFETCH(int, lead);
         QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
         const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
         PageRig p;
@@ -316,8 +327,11 @@ private slots:
             return !texts.isEmpty();
         }());
         for (QQuickItem *text : texts) {
-            // The room the text stands in: its answer's label row, its swatch, or the step's column.
+            // The room the text stands in: its answer's label row, its swatch,
+            // the step's column, or the column of a heading's row.
             QQuickItem *frame = text->parentItem();
+            for (int i = 1; i < up && frame->parentItem(); ++i)
+                frame = frame->parentItem();
             const double ink = text->property("contentWidth").toDouble();
             const int align = text->property("effectiveHorizontalAlignment").toInt() & Qt::AlignHorizontal_Mask;
             const QRectF b = box(text);
@@ -328,8 +342,39 @@ private slots:
                                       .arg(text->property("text").toString())
                                       .arg(shown.left()).arg(shown.right()).arg(room.left()).arg(room.right());
             // At the start edge, give or take the selected answer's dot.
-            QVERIFY2(rightToLeft ? shown.right() >= room.right() - 12 : shown.left() <= room.left() + 12, qPrintable(where));
+            QVERIFY2(rightToLeft ? shown.right() >= room.right() - 12 - lead : shown.left() <= room.left() + 12 + lead,
+                     qPrintable(where));
         }
+    }
+
+    // The navigation step names the side bar by the side it is drawn at:
+    // the right one under a right-to-left layout.
+    void sideBarNamedByItsSide_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+    void sideBarNamedByItsSide()
+    {
+        QFETCH(bool, rightToLeft);
+        QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+        PageRig p;
+        QVERIFY(p.open(pref::InterfaceLayout::desktop));
+        QVERIFY(p.walkTo(SetupStep::navbar));
+        const AppLocalizations l10n = currentAppLocalizations();
+        const QString expected = rightToLeft ? l10n.rightSidebar() : l10n.leftSidebar();
+        const QString other = rightToLeft ? l10n.leftSidebar() : l10n.rightSidebar();
+        QStringList labels;
+        QTRY_VERIFY([&] {
+            labels.clear();
+            for (QQuickItem *item : p.items())
+                if (item->objectName() == u"setupOptionLabel" && item->isVisible())
+                    labels << item->property("text").toString();
+            return labels.contains(expected);
+        }());
+        QVERIFY2(!labels.contains(other), qPrintable(labels.join(u", ")));
     }
 
     void tourBullets_data()

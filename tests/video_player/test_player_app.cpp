@@ -226,7 +226,8 @@ class TestPlayerApp : public QObject {
         }
 
         // The secondary row stays inside the window; a row wider than it
-        // scrolls each of its buttons wholly into view.
+        // scrolls each of its buttons wholly into view, and shows no button
+        // cut at its edge, at the start or wherever the focus took it.
         QQuickItem *row = nullptr;
         QTRY_VERIFY((row = visible(QStringLiteral("osdSecondaryRow"))));
         const auto inWindow = [&](QQuickItem *item) {
@@ -244,12 +245,23 @@ class TestPlayerApp : public QObject {
         QVERIFY(buttons.size() >= 5);
         if (m_layout == QLatin1String("phone"))
             QVERIFY(flick->property("interactive").toBool());
+        const auto cutAtTheEdge = [&] {
+            QStringList cut;
+            for (QQuickItem *button : std::as_const(buttons)) {
+                const QRectF box = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+                if (box.intersects(viewport) && !viewport.adjusted(-0.5, 0, 0.5, 0).contains(box))
+                    cut << button->objectName();
+            }
+            return cut.join(u", ");
+        };
+        QTRY_VERIFY2(cutAtTheEdge().isEmpty(), qPrintable(cutAtTheEdge()));
         for (QQuickItem *button : std::as_const(buttons)) {
             revealControls();
             button->forceActiveFocus();
             QTRY_VERIFY2(viewport.contains(button->mapRectToScene(QRectF(0, 0, button->width(), button->height()))),
                          qPrintable(button->objectName()));
             QVERIFY(inWindow(button));
+            QTRY_VERIFY2(cutAtTheEdge().isEmpty(), qPrintable(button->objectName() + QStringLiteral(": ") + cutAtTheEdge()));
         }
         shot(QStringLiteral("secondary-row-end"));
 

@@ -17,7 +17,7 @@ QString localizeHomeRowTitle(const AppLocalizations &l, const HomeRow &row, bool
     if (id == QLatin1String("audioArtists")) return l.artists();
     if (id == QLatin1String("audioAlbums")) return l.albums();
     if (id == QLatin1String("collections")) return l.collections();
-    if (id == QLatin1String("genres")) return l.detailMetadataGenres();
+    if (id == QLatin1String("genres")) return l.genres();
     if (id == QLatin1String("libraryTiles") || id == QLatin1String("libraryTilesSmall")) return l.myMedia();
     if (id == QLatin1String("liveTv")) return l.adminDrawerLiveTv();
     if (id == QLatin1String("liveTvOnNow")) return l.onNow();

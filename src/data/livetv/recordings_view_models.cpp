@@ -1,6 +1,7 @@
 #include "data/livetv/recordings_view_models.h"
 
 #include "data/livetv/guide_records.h"
+#include "l10n/app_localizations.h"
 
 #include "server_core/api/image_api.h"
 #include "server_core/api/live_tv_api.h"
@@ -135,11 +136,11 @@ QString friendlyScheduleDate(const QDateTime &start, const QDateTime &now)
     const QDate day = start.toLocalTime().date();
     const qint64 days = today.daysTo(day);
     if (days == 0)
-        return QStringLiteral("Today");
+        return currentAppLocalizations().adminActivityToday();
     if (days == 1)
-        return QStringLiteral("Tomorrow");
+        return currentAppLocalizations().scheduleTomorrow();
     if (days == -1)
-        return QStringLiteral("Yesterday");
+        return currentAppLocalizations().adminActivityYesterday();
     return QLocale().toString(start.toLocalTime(), QStringLiteral("ddd, MMM d"));
 }
 

@@ -88,7 +88,8 @@ struct ScheduleGroup {
     QList<RecordingItem> items;
 };
 
-// "Today", "Tomorrow", "Yesterday", else the day as "EEE, MMM d".
+// "Today", "Tomorrow", "Yesterday" in the user's language, else the day as
+// "EEE, MMM d".
 QString friendlyScheduleDate(const QDateTime &start, const QDateTime &now);
 
 enum class RecordingsLoadState { loading, ready, error };

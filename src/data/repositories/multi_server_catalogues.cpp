@@ -316,7 +316,7 @@ QCoro::Task<HomeRow> MultiServerCatalogues::getAggregatedGenres(std::optional<QS
     std::vector<Settled<ServerRows>> settled = co_await settleAll(std::move(tasks));
     auto result = MultiServerHomeRows::finishSortedRow(repo, sessions, std::move(settled), QStringLiteral("genres"),
                                               HomeRowType::genres, sortKey, sortOrder,
-                                              currentAppLocalizations().detailMetadataGenres(), false);
+                                              currentAppLocalizations().genres(), false);
     co_return result;
 }
 

@@ -1,5 +1,6 @@
 #include "data/viewmodels/search_cards.h"
 
+#include "l10n/app_localizations.h"
 #include "server_core/api/image_api.h"
 #include "server_core/json_readers.h"
 
@@ -23,7 +24,7 @@ QString searchItemSubtitle(const AggregatedItem &item)
     }
     const QString source = jsonread::str(item.raw("TarvoSource"));
     if (source == QLatin1String("local"))
-        parts << QStringLiteral("Local");
+        parts << currentAppLocalizations().localAccount();
     else if (source == QLatin1String("vod"))
         parts << QStringLiteral("VOD");
     if (const auto own = item.subtitle(); own && !own->isEmpty())

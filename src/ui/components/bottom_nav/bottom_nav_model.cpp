@@ -155,7 +155,7 @@ QString bottomNavTabLabelKey(BottomNavTab tab)
     case BottomNavTab::search: return QStringLiteral("search");
     case BottomNavTab::libraries: return QStringLiteral("adminDrawerLibraries");
     case BottomNavTab::favorites: return QStringLiteral("favorites");
-    case BottomNavTab::genres: return QStringLiteral("detailMetadataGenres");
+    case BottomNavTab::genres: return QStringLiteral("genres");
     case BottomNavTab::liveTv: return QStringLiteral("adminDrawerLiveTv");
     case BottomNavTab::discover: return QStringLiteral("seerr");
     case BottomNavTab::folders: return QStringLiteral("folders");

@@ -105,11 +105,35 @@ FocusScope {
         }
     }
 
-    // The panel behind the entries while expanded.
+    // The closed rail stands on a shade of the page's background, opaque at
+    // the window's edge: a card scrolled under the icons does not show
+    // through them.
+    Rectangle {
+        objectName: "sidebarRailShade"
+        visible: !barState.expanded
+        width: 72; height: parent.height
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: sidebar.mirrored ? "transparent" : Theme.colors.background }
+            GradientStop { position: sidebar.mirrored ? 0.3 : 0.7; color: Theme.withOpacity(Theme.colors.background, 0.9) }
+            GradientStop { position: 1; color: sidebar.mirrored ? Theme.colors.background : "transparent" }
+        }
+    }
+
+    // The panel behind the entries while expanded. It lies over the page:
+    // its colour is laid on the page's opaque background, so the titles
+    // under it never show through.
     Item {
         visible: barState.expanded
         width: 280
         height: parent.height
+        Rectangle {
+            objectName: "sidebarPanelBase"
+            visible: !Theme.isGlass
+            x: sidebar.mirrored ? 16 : 0
+            width: 264; height: parent.height
+            color: Theme.colors.background
+        }
         Rectangle {
             visible: !Theme.isGlass
             x: sidebar.mirrored ? 16 : 0

@@ -38,6 +38,9 @@ Popup {
         return Math.max(8, Math.min(opened, screenWidth - menuWidth - 8)) - left
     }
     y: anchorItem ? anchorItem.height + 4 : 0
+    // The window keeps the menu 8 from its edges whatever the button's place
+    // became after it was read.
+    margins: 8
     width: menuWidth
     height: Math.max(0, Math.min(list.contentHeight + 12, Math.max(220, Math.min(520, screenHeight - 120)),
                                  screenHeight - 8 - (anchorAt.y + (anchorItem ? anchorItem.height : 0) + 4)))

@@ -19,8 +19,6 @@ FocusScope {
     implicitWidth: row.implicitWidth + 32
     width: Math.min(implicitWidth, maxWidth)
     implicitHeight: 44
-    LayoutMirroring.enabled: false
-    LayoutMirroring.childrenInherit: true
 
     Rectangle {
         anchors.fill: parent
@@ -46,6 +44,7 @@ FocusScope {
         }
         FocusScope {
             id: title
+            objectName: "topMusicBarTitle"
             width: Math.max(40, Math.min(titleText.implicitWidth + 16, root.isPhone ? 200 : 280, root.maxWidth - root.fixedWidth))
             height: 24
             activeFocusOnTab: true
@@ -72,27 +71,37 @@ FocusScope {
             MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: title.activate() }
         }
         Item { width: 8; height: 1 }
-        Repeater {
-            model: [
-                { icon: "skip_previous", run: () => playing.previous() },
-                { icon: playing.playing ? "pause" : "play_arrow", run: () => playing.playPause() },
-                { icon: "skip_next", run: () => playing.next() },
-                { icon: "stop", run: () => playing.stop() }
-            ]
-            delegate: FocusScope {
-                id: button
-                required property var modelData
-                required property int index
-                width: 32; height: 32
-                activeFocusOnTab: true
-                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                Component.onCompleted: if (index === 0) root.firstButton = button
-                function activate() { modelData.run(); return true }
-                Keys.onPressed: event => { if (DpadKeys.isActivateKey(event)) { activate(); event.accepted = true } }
-                readonly property bool lit: InputModeTracker.showFocusVisuals(activeFocus)
-                Rectangle { anchors.fill: parent; radius: width / 2; color: button.lit ? Theme.colors.onSurface : "transparent" }
-                ChromeIcon { anchors.centerIn: parent; icon: button.modelData.icon; size: 20; color: button.lit ? Theme.colors.surface : Theme.colors.onSurface }
-                MouseArea { anchors.fill: parent; onClicked: button.activate() }
+        // Right to left the artwork and title stand at the right, the reading
+        // side; the transport buttons keep their order (previous, play, next,
+        // stop), as a player's controls do in every language.
+        Row {
+            objectName: "topMusicBarTransport"
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 12
+            LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
+            Repeater {
+                model: [
+                    { icon: "skip_previous", run: () => playing.previous() },
+                    { icon: playing.playing ? "pause" : "play_arrow", run: () => playing.playPause() },
+                    { icon: "skip_next", run: () => playing.next() },
+                    { icon: "stop", run: () => playing.stop() }
+                ]
+                delegate: FocusScope {
+                    id: button
+                    required property var modelData
+                    required property int index
+                    width: 32; height: 32
+                    activeFocusOnTab: true
+                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                    Component.onCompleted: if (index === 0) root.firstButton = button
+                    function activate() { modelData.run(); return true }
+                    Keys.onPressed: event => { if (DpadKeys.isActivateKey(event)) { activate(); event.accepted = true } }
+                    readonly property bool lit: InputModeTracker.showFocusVisuals(activeFocus)
+                    Rectangle { anchors.fill: parent; radius: width / 2; color: button.lit ? Theme.colors.onSurface : "transparent" }
+                    ChromeIcon { anchors.centerIn: parent; icon: button.modelData.icon; size: 20; color: button.lit ? Theme.colors.surface : Theme.colors.onSurface }
+                    MouseArea { anchors.fill: parent; onClicked: button.activate() }
+                }
             }
         }
     }

@@ -112,7 +112,7 @@ QList<NavEntry> buildNavEntries(const NavEntryInputs &in)
     if (in.showShuffle)
         add(makeNavEntry(QStringLiteral("shuffle"), QStringLiteral("shuffle"), QStringLiteral("shuffle"), QString(), QString()));
     if (in.showGenres)
-        add(makeNavEntry(QStringLiteral("genres"), QStringLiteral("genres"), QStringLiteral("detailMetadataGenres"), QString(), QStringLiteral("/genres")));
+        add(makeNavEntry(QStringLiteral("genres"), QStringLiteral("genres"), QStringLiteral("genres"), QString(), QStringLiteral("/genres")));
     if (in.showFavorites)
         add(makeNavEntry(QStringLiteral("favorites"), QStringLiteral("favorite"), QStringLiteral("favorites"), QString(), QStringLiteral("/favorites")));
     if (in.liveTvShown())

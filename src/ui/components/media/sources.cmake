@@ -18,6 +18,7 @@ set(TARVO_MEDIA_WIDGET_SOURCES
   ui/components/media/media_card_item.h ui/components/media/media_card_item.cpp
   ui/components/media/rating_marks.h ui/components/media/rating_marks.cpp
   ui/components/media/facts_line.h ui/components/media/facts_line.cpp
+  ui/components/media/sort_labels.h ui/components/media/sort_labels.cpp
   ui/components/media/path_text.h ui/components/media/path_text.cpp
   ui/components/media/marquee.h ui/components/media/marquee.cpp
   ui/components/media/episode_controls.h ui/components/media/episode_controls.cpp

@@ -10,6 +10,7 @@
 #include "server_core/media_server_client.h"
 #include "ui/components/focus/item_context_actions.h"
 #include "ui/components/media/card_rules.h"
+#include "ui/components/media/sort_labels.h"
 #include "ui/components/images/browsing_backdrop.h"
 #include "ui/screens/browse/focused_item_panel.h"
 #include "ui/navigation/destinations.h"
@@ -166,7 +167,7 @@ QVariantList FavoritesScreenModel::sortOptions() const
 {
     QVariantList out;
     for (pref::LibrarySortBy key : pref::librarySortByItemsApiValues())
-        out << QVariantMap{{QStringLiteral("value"), int(key)}, {QStringLiteral("label"), pref::label(key)}};
+        out << QVariantMap{{QStringLiteral("value"), int(key)}, {QStringLiteral("label"), librarySortLabel(key)}};
     return out;
 }
 

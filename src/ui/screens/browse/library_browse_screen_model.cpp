@@ -11,6 +11,7 @@
 #include "server_core/api/image_api.h"
 #include "server_core/media_server_client.h"
 #include "server_core/media_server_client.h"
+#include "ui/components/media/sort_labels.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/route_args.h"
 #include "ui/screens/detail/detail_card_texts.h"
@@ -593,13 +594,8 @@ QVariantList LibraryBrowseScreenModel::sortOptions() const
 
 QString LibraryBrowseScreenModel::sortLabel(int sortBy) const
 {
-    const auto value = pref::LibrarySortBy(sortBy);
     const bool music = m_viewModel && (m_viewModel->isMusicBrowse() || m_viewModel->isSongsBrowse());
-    if (music && value == pref::LibrarySortBy::runtime)
-        return QStringLiteral("Length");
-    if (music && value == pref::LibrarySortBy::premiereDate)
-        return QStringLiteral("Release Date");
-    return pref::label(value);
+    return librarySortLabel(pref::LibrarySortBy(sortBy), music);
 }
 
 bool LibraryBrowseScreenModel::ultraHdFilter() const

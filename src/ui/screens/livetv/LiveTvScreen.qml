@@ -110,6 +110,10 @@ FocusScope {
                                 color: "white"
                                 font.pixelSize: 24
                                 font.bold: true
+                                // A long word on a narrow card (a phone's) takes a
+                                // smaller size before it is cut.
+                                fontSizeMode: Text.HorizontalFit
+                                minimumPixelSize: 16
                             }
                             SfSymbol {
                                 anchors.verticalCenter: parent.verticalCenter

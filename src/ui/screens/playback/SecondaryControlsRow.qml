@@ -23,10 +23,18 @@ Item {
 
     implicitHeight: size
 
+    // A row that scrolls shows whole buttons only: its view is as wide as
+    // the buttons that fit (each with its 2 px on either side), at the start
+    // side, and a button the focus reaches scrolls in by whole buttons.
+    readonly property real pitch: size + 4
+    readonly property real viewWidth: fits ? width : Math.max(pitch, Math.floor(width / pitch) * pitch)
+
     Flickable {
         id: flick
         objectName: "osdSecondaryFlick"
-        anchors.fill: parent
+        x: root.mirrored ? root.width - width : 0
+        width: root.viewWidth
+        height: parent.height
         contentWidth: row.width
         contentHeight: height
         flickableDirection: Flickable.HorizontalFlick
@@ -75,9 +83,10 @@ Item {
                     }
                     onActiveFocusChanged: if (activeFocus && !root.fits) {
                         const left = x - flick.contentX
-                        if (left < 0 || left + width > flick.width)
-                            flick.contentX = Math.max(0, Math.min(x - (flick.width - width) / 2,
-                                                                  flick.contentWidth - flick.width))
+                        if (left < 0)
+                            flick.contentX = Math.max(0, x - 2)
+                        else if (left + width > flick.width)
+                            flick.contentX = Math.min(x + width + 2 - flick.width, flick.contentWidth - flick.width)
                     }
                 }
             }

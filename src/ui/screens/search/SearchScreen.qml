@@ -188,9 +188,9 @@ FocusScope {
             keyNavigationEnabled: true
             model: [
                 { label: L10n.tr.all, value: SearchScreenModel.All },
-                { label: "Local", value: SearchScreenModel.Local },
+                { label: L10n.tr.localAccount, value: SearchScreenModel.Local },
                 { label: "VOD", value: SearchScreenModel.Vod },
-                { label: "Live TV", value: SearchScreenModel.Live }
+                { label: L10n.tr.adminDrawerLiveTv, value: SearchScreenModel.Live }
             ]
             Keys.onUpPressed: field.forceActiveFocus()
             Keys.onDownPressed: event => {

@@ -33,7 +33,7 @@ SettingsCategoryPage {
         title: L10n.tr.navigationStyle
         icon: "view_sidebar"
         offeredValues: screen.category.navbarPositions()
-        labelFor: v => ({ top: L10n.tr.topBar, left: L10n.tr.leftSidebar, bottom: L10n.tr.bottomBar })[v] || v
+        labelFor: v => ({ top: L10n.tr.topBar, left: Qt.application.layoutDirection === Qt.RightToLeft ? L10n.tr.rightSidebar : L10n.tr.leftSidebar, bottom: L10n.tr.bottomBar })[v] || v
         onValue: v => { screen.publishPosition(v); screen.push() }
     }
     EnumPreferenceTile {

@@ -143,9 +143,12 @@ QString AccountSecurityScreenModel::serverSortOptionLabel(const QString &value) 
 
 void AccountSecurityScreenModel::beginWithEngine(QQmlEngine *engine)
 {
-    // The chip's label is the order's name in the language shown now.
-    if (L10n *l10n = qmlSingleton<L10n>(engine))
+    // The chips' labels are the order's name and the "system" entry's in the
+    // language shown now.
+    if (L10n *l10n = qmlSingleton<L10n>(engine)) {
         connect(l10n, &L10n::catalogueChanged, this, &AccountSecurityScreenModel::serverSortChanged);
+        connect(l10n, &L10n::catalogueChanged, this, &AccountSecurityScreenModel::languageOptionsChanged);
+    }
 }
 
 void AccountSecurityScreenModel::chooseServerSort(const QString &value)

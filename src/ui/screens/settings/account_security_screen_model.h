@@ -40,7 +40,8 @@ QString autoLoginTileLabel(const AppLocalizations &l10n, const QString &behavior
 class AccountSecurityScreenModel : public SettingsScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantList languageOptions READ languageOptions CONSTANT)
+    // The "system" entry's label is in the language shown now.
+    Q_PROPERTY(QVariantList languageOptions READ languageOptions NOTIFY languageOptionsChanged)
     // "Sort Servers By": the stored order's name and its label.
     Q_PROPERTY(QString serverSort READ serverSort NOTIFY serverSortChanged)
     Q_PROPERTY(QString serverSortLabel READ serverSortLabel NOTIFY serverSortChanged)
@@ -65,6 +66,7 @@ public:
 
 signals:
     void serverSortChanged();
+    void languageOptionsChanged();
 
 protected:
     void beginWithEngine(QQmlEngine *engine) override;

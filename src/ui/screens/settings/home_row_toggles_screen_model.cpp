@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "preference/preference_enums.h"
 #include "preference/user_preferences.h"
+#include "ui/components/media/sort_labels.h"
 #include "ui/screens/settings/settings_category_rules.h"
 #include "ui/screens/settings/settings_panel_model.h"
 
@@ -155,8 +156,8 @@ QString HomeRowTogglesScreenModel::sortLabel(const QString &value, bool audio)
     if (!sortBy)
         return value;
     if (audio && *sortBy == LibrarySortBy::premiereDate)
-        return QStringLiteral("Release Date");
-    return pref::label(*sortBy);
+        return currentAppLocalizations().releaseDateLabel();
+    return librarySortLabel(*sortBy);
 }
 
 QString HomeRowTogglesScreenModel::genresFilterLabel(const QString &value)

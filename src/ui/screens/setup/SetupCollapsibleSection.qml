@@ -53,21 +53,30 @@ Column {
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
-                    Row {
-                        spacing: 0
-                        Text {
-                            text: section.title
-                            textFormat: Text.PlainText
-                            font.pixelSize: 14
-                            font.weight: Font.DemiBold
-                            color: Theme.colors.onSurface
-                        }
-                        Text {
-                            anchors.baseline: parent.children[0].baseline
-                            text: "  " + section.badge
-                            textFormat: Text.PlainText
-                            font.pixelSize: 12
-                            color: Theme.withOpacity(Theme.colors.onSurface, 0.55)
+                    // Held at the column's start: at its right in a right-to-left
+                    // layout, the title first from the right.
+                    Item {
+                        width: parent.width
+                        height: titleRow.height
+                        Row {
+                            id: titleRow
+                            anchors.left: parent.left
+                            spacing: 0
+                            Text {
+                                objectName: "setupSectionTitle"
+                                text: section.title
+                                textFormat: Text.PlainText
+                                font.pixelSize: 14
+                                font.weight: Font.DemiBold
+                                color: Theme.colors.onSurface
+                            }
+                            Text {
+                                anchors.baseline: parent.children[0].baseline
+                                text: "  " + section.badge
+                                textFormat: Text.PlainText
+                                font.pixelSize: 12
+                                color: Theme.withOpacity(Theme.colors.onSurface, 0.55)
+                            }
                         }
                     }
                     Text {

@@ -174,9 +174,11 @@ Flickable {
                 width: parent.width - 24
                 spacing: 4
                 Row {
+                    width: parent.width
                     spacing: 8
                     ChromeIcon { icon: "settings"; size: 18; color: Theme.colors.onSurface; anchors.verticalCenter: parent.verticalCenter }
                     Text {
+                        objectName: "setupTourMoreHeader"
                         text: L10n.tr.setupTourMoreHeader
                         textFormat: Text.PlainText
                         font.pixelSize: 14

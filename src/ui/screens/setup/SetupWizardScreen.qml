@@ -14,6 +14,10 @@ FocusScope {
     property RoutePage route
     readonly property alias viewModel: vm
     readonly property bool phone: NavigationChrome.isPhone
+    // The side navigation stands at the reading side: at the right in a
+    // right-to-left language, and is named so.
+    readonly property string sidebarLabel: Qt.application.layoutDirection === Qt.RightToLeft ? L10n.tr.rightSidebar
+                                                                                         : L10n.tr.leftSidebar
     readonly property bool tv: NavigationChrome.isTV
     readonly property real maxWidth: tv ? 1680 : phone ? 460 : 1480
     // Width over height of a miniature's design canvas: every card keeps it.
@@ -217,7 +221,7 @@ FocusScope {
             options: vm.navbarOptions.map(p => ({
                 value: p,
                 label: p === NavigationChrome.Top ? L10n.tr.topBar
-                     : p === NavigationChrome.Left ? L10n.tr.leftSidebar : L10n.tr.bottomBar }))
+                     : p === NavigationChrome.Left ? page.sidebarLabel : L10n.tr.bottomBar }))
             columns: options.length
             current: vm.navbarPosition
             onChosen: value => vm.chooseNavbar(value)

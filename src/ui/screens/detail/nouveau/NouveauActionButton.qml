@@ -100,7 +100,9 @@ Item {
             MarqueeText {
                 id: pillLabel
                 objectName: "nouveauPrimaryLabel"
-                readonly property real implicitLabelWidth: labelMeasure.implicitWidth
+                // Whole pixels and one more: a text laid out in exactly its
+                // fractional natural width can still be cut.
+                readonly property real implicitLabelWidth: Math.ceil(labelMeasure.implicitWidth) + 1
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitLabelWidth, button.textRoom)
                 text: button.label

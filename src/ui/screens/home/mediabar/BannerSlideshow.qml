@@ -3,8 +3,9 @@ import TarvoTV
 import TarvoTV.Design
 
 // The banner style: a compact framed banner with one slide, its backdrop
-// darkened from the left, its logo or title, year, run time and age rating,
-// its ratings and small dots. A swipe moves it (wrapping backwards too).
+// darkened from the start (the right in a right-to-left layout), its logo or
+// title, year, run time and age rating, its ratings and small dots. A swipe
+// moves it (wrapping backwards too).
 Item {
     id: root
     required property MediaBarController controller
@@ -44,12 +45,17 @@ Item {
                 verticalAlignment: Image.AlignVCenter
                 decodeWidth: Math.min(1280, Math.max(640, Math.ceil(width / 20) * 20))
             }
+            // Darkest behind the texts, at the start: at the right in a
+            // right-to-left layout.
             Rectangle {
+                id: sideScrim
+                objectName: "bannerSideScrim"
+                readonly property bool mirrored: LayoutMirroring.enabled
                 anchors.fill: parent
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
-                    GradientStop { position: 0.0; color: "#E6000000" }
-                    GradientStop { position: 1.0; color: "transparent" }
+                    GradientStop { position: 0.0; color: sideScrim.mirrored ? "transparent" : "#E6000000" }
+                    GradientStop { position: 1.0; color: sideScrim.mirrored ? "#E6000000" : "transparent" }
                 }
             }
             Column {
@@ -60,7 +66,9 @@ Item {
                 anchors.rightMargin: 20
                 anchors.bottomMargin: 16
                 spacing: 0
+                // Held at the start: mirrored to the right in a right-to-left layout.
                 SlideLogo {
+                    anchors.left: parent.left
                     width: 240
                     height: 56
                     logoUrl: root.slide.logoUrl || ""
@@ -69,7 +77,9 @@ Item {
                 }
                 Text {
                     id: details
+                    objectName: "bannerDetails"
                     width: parent.width
+                    horizontalAlignment: Text.AlignLeft // mirrored with the layout
                     topPadding: 6
                     visible: text.length > 0
                     text: [root.slide.year, root.slide.runtime, root.slide.officialRating].filter(x => x && x.length > 0).join("  \u00B7  ")
@@ -81,6 +91,7 @@ Item {
                 }
                 Item { width: 1; height: root.hasRatings ? 8 : 0 }
                 RatingsRow {
+                    anchors.left: parent.left
                     visible: root.hasRatings
                     ratings: root.ratings
                     communityRating: root.slide.communityRating >= 0 ? root.slide.communityRating : undefined
