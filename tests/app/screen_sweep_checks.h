@@ -3,16 +3,20 @@
 // What a viewer sees wrong on a settled window, as the screen sweep reads
 // it: texts cut without an ellipsis, a one-word label of a button or tab
 // shortened at all, a popup, menu or bar reaching past the window's edge,
-// and the places of the items that right-to-left mirrors.
+// and the places of the items that right-to-left mirrors, with the way their
+// arrows and chevrons point.
 
 #include "focus_frames.h"
 
 #include <QAccessible>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QHash>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRectF>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 #include <cmath>
@@ -149,21 +153,24 @@ inline QString partOutside(const QQuickItem *part, const QQuickWindow *window, c
 }
 
 // Walks the shown items once: the cut texts and the floating parts past
-// the window's edge.
-inline void collectViewFaults(QQuickItem *item, const QQuickWindow *window, QStringList &cut, QStringList &outside)
+// the window's edge (a part in a flickable's content scrolls with it: partly
+// out of view is not past the edge).
+inline void collectViewFaults(QQuickItem *item, const QQuickWindow *window, QStringList &cut, QStringList &outside,
+                              bool scrolled = false)
 {
     if (!item->isVisible() || item->opacity() <= 0.01)
         return;
     if (item->inherits("QQuickText"))
         textFaults(item, window, cut);
-    if (isFloatingPart(item)) {
+    if (!scrolled && isFloatingPart(item)) {
         const QString fault = partOutside(item, window, QStringLiteral("part"));
         if (!fault.isEmpty())
             outside << fault;
     }
+    const bool inContent = scrolled || item->inherits("QQuickFlickable");
     const QList<QQuickItem *> children = item->childItems();
     for (QQuickItem *child : children)
-        collectViewFaults(child, window, cut, outside);
+        collectViewFaults(child, window, cut, outside, inContent);
 }
 
 // The open popups (menus, dialogs of Qt Quick Controls) past the window's edge.
@@ -237,6 +244,148 @@ inline QStringList unmirroredPlaces(const QHash<QString, QRectF> &leftToRight, c
                           .arg(qRound(rtl.top()))
                           .arg(qRound(expected))
                           .arg(qRound(ltr.top()));
+    }
+    faults.sort();
+    return faults;
+}
+
+// An item's place as right-to-left mirrors it: its box in its frame (the
+// parent it is laid out in; a list's or a flickable's view for an item of
+// its content, which scrolls), the frame's size, the sizes of its siblings
+// in order (a sibling's text of another width moves it), the glyph an
+// arrow or chevron draws, and whether the item follows the window's
+// direction (a part kept left to right on purpose does not).
+struct MirrorPlace {
+    QRectF box;
+    QSizeF frame;
+    QString siblings;
+    QString glyph;
+    bool follows = true;
+    // The names above it and its own or its type, as the findings print it.
+    QString shown;
+};
+
+inline bool isDirectionalGlyph(const QString &glyph)
+{
+    static const QRegularExpression direction(QStringLiteral("(chevron|arrow|navigate)_?(left|right|back|forward|before|next)"));
+    return direction.match(glyph).hasMatch();
+}
+
+// Whether the item or a parent near it turns (a glyph drawn turned points
+// up or down: right to left does not swap it).
+inline bool turned(const QQuickItem *item)
+{
+    for (int depth = 0; item && depth < 4; ++depth, item = item->parentItem()) {
+        if (std::fmod(std::abs(item->rotation()), 360.0) > 0.5)
+            return true;
+    }
+    return false;
+}
+
+// Whether the item's layout mirrors in a right-to-left window (its
+// LayoutMirroring in effect); false where that cannot be read.
+inline bool layoutMirrored(QQuickItem *item)
+{
+    QQmlContext *context = qmlContext(item);
+    if (!context)
+        return false;
+    const QQmlProperty mirroring(item, QStringLiteral("LayoutMirroring.enabled"), context);
+    return mirroring.isValid() && mirroring.read().toBool();
+}
+
+// The frame an item is laid out in: its parent, or the view of the
+// flickable whose content the parent is.
+inline QQuickItem *mirrorFrameOf(QQuickItem *item)
+{
+    QQuickItem *parent = item->parentItem();
+    if (!parent)
+        return nullptr;
+    QQuickItem *above = parent->parentItem();
+    if (above && above->inherits("QQuickFlickable") && above->property("contentItem").value<QQuickItem *>() == parent)
+        return above;
+    return parent;
+}
+
+// The places of the shown items a viewer sees, by their path: a named
+// item by the names above it, an unnamed arrow or chevron by its place in
+// the tree. A path met twice is left out.
+inline QHash<QString, MirrorPlace> mirrorPlaces(QQuickWindow *window)
+{
+    QHash<QString, MirrorPlace> places;
+    QSet<QString> twice;
+    const auto sizes = [](QQuickItem *parent) {
+        QStringList out;
+        for (QQuickItem *child : parent->childItems()) {
+            if (child->isVisible())
+                out << QStringLiteral("%1x%2").arg(qRound(child->width())).arg(qRound(child->height()));
+        }
+        return out.join(u',');
+    };
+    // `glyphAbove`: the glyph a control above draws (its own icon's glyph
+    // item is the same arrow, found once).
+    const auto walk = [&](auto &&self, QQuickItem *item, const QString &names, const QString &tree,
+                          const QString &glyphAbove) -> void {
+        if (!item->isVisible() || item->opacity() <= 0.01)
+            return;
+        const QString name = item->objectName();
+        const QString glyph = item->property("icon").typeId() == QMetaType::QString ? item->property("icon").toString() : QString();
+        const bool directional = isDirectionalGlyph(glyph) && !turned(item) && glyph != glyphAbove;
+        QString key;
+        if (!name.isEmpty())
+            key = names.isEmpty() ? name : names + u'/' + name;
+        else if (directional)
+            key = tree;
+        QQuickItem *frame = key.isEmpty() ? nullptr : mirrorFrameOf(item);
+        if (frame && !seenPartOf(item, window).isEmpty()) {
+            if (places.contains(key))
+                twice.insert(key);
+            places.insert(key, {frame->mapRectFromItem(item, QRectF(0, 0, item->width(), item->height())),
+                                QSizeF(frame->width(), frame->height()), sizes(item->parentItem()),
+                                directional ? glyph : QString(), layoutMirrored(item),
+                                name.isEmpty() ? names + u'/' + QString::fromLatin1(item->metaObject()->className()) : key});
+        }
+        const QString below = name.isEmpty() ? names : (names.isEmpty() ? name : names + u'/' + name);
+        const QList<QQuickItem *> children = item->childItems();
+        for (int i = 0; i < children.size(); ++i)
+            self(self, children.at(i), below, tree + u'/' + QString::number(i), glyph.isEmpty() ? glyphAbove : glyph);
+    };
+    walk(walk, window->contentItem(), QString(), QString(), QString());
+    for (const QString &key : std::as_const(twice))
+        places.remove(key);
+    return places;
+}
+
+// The items whose right-to-left place is not the mirror of their
+// left-to-right place in their frame within `slack` pixels, and the arrows
+// and chevrons that point the same way in both. An item whose size, frame
+// or siblings differ between the two (a text of another length) is left
+// out, as is one as wide as its frame or kept left to right.
+inline QStringList unmirroredItems(const QHash<QString, MirrorPlace> &leftToRight,
+                                   const QHash<QString, MirrorPlace> &rightToLeft, qreal slack = 4)
+{
+    QStringList faults;
+    const auto near = [](qreal a, qreal b) { return std::abs(a - b) <= 2; };
+    for (auto it = leftToRight.cbegin(); it != leftToRight.cend(); ++it) {
+        const auto mirrored = rightToLeft.constFind(it.key());
+        if (mirrored == rightToLeft.cend() || !mirrored->follows)
+            continue;
+        const MirrorPlace &ltr = it.value();
+        const MirrorPlace &rtl = mirrored.value();
+        if (!ltr.glyph.isEmpty() && ltr.glyph == rtl.glyph)
+            faults << QStringLiteral("%1 draws \"%2\" in both directions").arg(ltr.shown, ltr.glyph);
+        if (!near(ltr.box.width(), rtl.box.width()) || !near(ltr.box.height(), rtl.box.height())
+            || !near(ltr.frame.width(), rtl.frame.width()) || !near(ltr.frame.height(), rtl.frame.height())
+            || ltr.siblings != rtl.siblings || ltr.box.width() >= ltr.frame.width() - 2)
+            continue;
+        const qreal expected = ltr.frame.width() - ltr.box.right();
+        if (std::abs(rtl.box.left() - expected) > slack || std::abs(rtl.box.top() - ltr.box.top()) > slack)
+            faults << QStringLiteral("%1 at x %2 y %3 of its %4 px frame, its mirror at x %5 y %6")
+                          .arg(ltr.shown)
+                          .arg(qRound(rtl.box.left()))
+                          .arg(qRound(rtl.box.top()))
+                          .arg(qRound(ltr.frame.width()))
+                          .arg(qRound(expected))
+                          .arg(qRound(ltr.box.top()));
     }
     faults.sort();
     return faults;

@@ -19,8 +19,10 @@
 // A stop with a finding is saved as a picture in TARVO_SWEEP_OUTPUT.
 
 #include "app/tarvo_application.h"
+#include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
+#include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_table.h"
 #include "util/services/service_registry.h"
@@ -39,6 +41,7 @@
 #include "frame_counter.h"
 #include "quick_items.h"
 #include "screen_sweep_checks.h"
+#include "test_clips.h"
 #include "test_registry.h"
 
 #include <QCryptographicHash>
@@ -58,6 +61,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <nlohmann/json.hpp>
 
@@ -79,8 +83,9 @@ namespace {
 
 // The demo server as its program composes it (films and series, music,
 // books, the audiobook, photos, people, collections, live TV, the request
-// service, administration, the games and achievements plugins), without the
-// film clips. It keeps every string its answers held.
+// service, administration, the games and achievements plugins), its films
+// and episodes all playing one short clip. It keeps every string its answers
+// held.
 class SweepDemoServer {
 public:
     SweepDemoServer() = default;
@@ -108,6 +113,11 @@ public:
         run([&] {
             FakeMediaServerOptions options;
             options.serverId = demoServerId(FakeFlavour::jellyfin, dataDir);
+            options.mediaDir = dataDir + QStringLiteral("/clips");
+            if (!QDir().mkpath(options.mediaDir)
+                || !makeVideoClip(options.mediaDir + QStringLiteral("/default.mp4"), 320, 180, 30))
+                return;
+            m_serverId = options.serverId;
             m_server = std::make_unique<FakeMediaServer>(options);
             m_admin = std::make_unique<FakeAdminServer>(*m_server);
             m_games = std::make_unique<FakeGamesPlugin>(*m_server);
@@ -129,12 +139,28 @@ public:
             m_admin->listServerLibraries();
             m_origin = m_server->origin();
             m_items = m_server->library();
+            if (!m_server->liveTv().channels.empty())
+                m_channel = QString::fromStdString(m_server->liveTv().channels.front().value("Id", ""));
+            for (const json &user : m_admin->users()) {
+                if (m_userName.isEmpty())
+                    m_userName = QString::fromStdString(user.value("Name", ""));
+                if (m_userId.isEmpty())
+                    m_userId = QString::fromStdString(user.value("Id", ""));
+            }
+            if (!m_admin->tasks().empty())
+                m_taskId = QString::fromStdString(m_admin->tasks().front().value("Id", ""));
         });
         return ok;
     }
 
     QString origin() const { return m_origin; }
+    QString serverId() const { return m_serverId; }
     const json &items() const { return m_items; }
+    // A live TV channel's id, the administration's first user and task.
+    QString channel() const { return m_channel; }
+    QString userName() const { return m_userName; }
+    QString userId() const { return m_userId; }
+    QString taskId() const { return m_taskId; }
     QSet<QString> strings()
     {
         QMutexLocker lock(&m_stringsLock);
@@ -162,6 +188,11 @@ private:
     std::unique_ptr<DemoServices> m_services;
     std::unique_ptr<DemoLibrary> m_library;
     QString m_origin;
+    QString m_serverId;
+    QString m_channel;
+    QString m_userName;
+    QString m_userId;
+    QString m_taskId;
     json m_items;
     QMutex m_stringsLock;
     QSet<QString> m_strings;
@@ -306,12 +337,22 @@ struct Visit {
     QStringList forms;
     // Only in these languages; empty: every one.
     QStringList locales;
+    // A screen reached from `location` by Return on this control (a player
+    // from its item's page); `entered` is the start of its path, and `then`
+    // a location pushed once Return played without opening it.
+    QString enter = {};
+    QString entered = {};
+    QString then = {};
+    // A control that moves on to the screen's next step by Return (a
+    // wizard's Next), pressed up to `steps` times.
+    QString stepper = {};
+    int steps = 0;
 };
 
-// The window of each form.
+// The window of each form ("desktopwide": the desktop at 1920x1080).
 QSize formWindowSize(const QString &form)
 {
-    if (form == QLatin1String("tv"))
+    if (form == QLatin1String("tv") || form == QLatin1String("desktopwide"))
         return {1920, 1080};
     return form == QLatin1String("phone") ? QSize(430, 932) : QSize(1280, 720);
 }
@@ -360,6 +401,13 @@ class ScreenSweepEndToEndTest : public QObject {
     QStringList m_newHere;
     int m_shotsHere = 0;
     QStringList m_slowKeys;
+    // The signed-in server as the application keeps it.
+    QString m_serverId;
+    // Whether the setup wizard, due on the first sign-in, steps aside (it
+    // does but while the sweep visits it).
+    bool m_wizardAside = true;
+    // Each screen's places in right to left, at its arrival.
+    QHash<QString, QHash<QString, MirrorPlace>> m_rightToLeftPlaces;
 
     AppRouter &router() { return m_app->navigation().router(); }
     bool tv() const { return m_form == QLatin1String("tv"); }
@@ -388,6 +436,7 @@ class ScreenSweepEndToEndTest : public QObject {
         const QString films = libraryOf("movies");
         const QString shows = libraryOf("tvshows");
         const QString film = idOfType("Movie");
+        const QString games = libraryOf("mixed");
         const QString book = DemoLibrary::idOf(QStringLiteral("book-epub"));
         const QString genreId = QString::fromLatin1(
             QCryptographicHash::hash(QByteArrayLiteral("GenreDrama"), QCryptographicHash::Md5).toHex());
@@ -442,7 +491,61 @@ class ScreenSweepEndToEndTest : public QObject {
             // The item pages again in the nouveau style (its own buttons and rows).
             {QStringLiteral("item-film-nouveau"), QStringLiteral("/item/") + film, {}, {}, {}},
             {QStringLiteral("item-series-nouveau"), QStringLiteral("/item/") + idOfType("Series"), {}, {}, {}},
+            // The games' systems and a game's page.
+            {QStringLiteral("game-system"), Destinations::gameSystemOf(games, QStringLiteral("nes"), QStringLiteral("NES")), {}, {}, {}},
+            {QStringLiteral("game"), Destinations::gameDetailOf(games, QStringLiteral("nes-1")), {}, {}, {}},
+            // The players, each started from its item's page by Return.
+            {.screen = QStringLiteral("player-video"), .location = QStringLiteral("/item/") + film,
+             .openers = {QStringLiteral("osd_audio"), QStringLiteral("osd_speed")}, .enter = QStringLiteral("detailPlayButton"), .entered = QStringLiteral("/player/video")},
+            {.screen = QStringLiteral("player-music"), .location = QStringLiteral("/item/") + idOfType("MusicAlbum"),
+             .openers = {QStringLiteral("overflowButton")}, .enter = QStringLiteral("detailPlayButton"), .entered = QStringLiteral("/player/audio"),
+             .then = QStringLiteral("/player/audio")},
+            {.screen = QStringLiteral("player-audiobook"), .location = QStringLiteral("/item/") + idOfType("AudioBook"),
+             .openers = {QStringLiteral("audiobookSpeed"), QStringLiteral("audiobookSleep")}, .enter = QStringLiteral("detailPlayButton"), .entered = QStringLiteral("/player/audio")},
+            {.screen = QStringLiteral("reader-book"), .location = QStringLiteral("/item/") + book,
+             .enter = QStringLiteral("detailPlayButton"), .entered = QStringLiteral("/player/book/")},
+            {.screen = QStringLiteral("reader-comic"), .location = QStringLiteral("/item/") + DemoLibrary::idOf(QStringLiteral("book-cbz")),
+             .enter = QStringLiteral("detailPlayButton"), .entered = QStringLiteral("/player/book/")},
+            {QStringLiteral("player-photo"), QStringLiteral("/player/photo/") + DemoLibrary::idOf(QStringLiteral("photo-1")), {}, {}, {}},
+            {QStringLiteral("player-live-tv"), QStringLiteral("/live-tv/player?channelId=") + m_demo->channel(), {}, {}, {}},
+            {QStringLiteral("player-trailer"),
+             QStringLiteral("/player/trailer?url=")
+                 + QString::fromLatin1(QUrl::toPercentEncoding(m_demo->origin() + QStringLiteral("/Videos/%1/stream?Static=true").arg(film))),
+             {}, {}, {}},
+            {QStringLiteral("next-up"), QStringLiteral("/player/next-up/") + idOfType("Episode"), {}, {}, {}},
+            {QStringLiteral("still-watching"), QStringLiteral("/player/still-watching/") + idOfType("Episode"), {}, {}, {}},
+            // The setup wizard's steps, Next by Return up to its last.
+            {.screen = QStringLiteral("setup"), .location = QStringLiteral("/setup"), .stepper = QStringLiteral("setupPrimaryButton"),
+             .steps = 5},
+            // The sign-in's screens: servers, the server's users, the password
+            // and Quick Connect.
+            {QStringLiteral("server-select"), QStringLiteral("/server-select"), {}, {}, {}},
+            {QStringLiteral("emby-connect"), QStringLiteral("/emby-connect"), {}, {}, {}},
+            {QStringLiteral("server-users"), QStringLiteral("/server?serverId=") + m_serverId, {}, {}, {}},
+            {.screen = QStringLiteral("login"),
+             .location = QStringLiteral("/login?serverId=%1&username=%2").arg(m_serverId, m_demo->userName()),
+             .stepper = QStringLiteral("quickConnectToggle"), .steps = 1},
         };
+        // The administration's pages past the main ones.
+        const QString admin = QStringLiteral("admin-");
+        for (const QString &page : {QStringLiteral("analytics"), QStringLiteral("users/add"), QStringLiteral("users/") + m_demo->userId(),
+                                    QStringLiteral("libraries/add"), QStringLiteral("libraries/") + films,
+                                    QStringLiteral("settings/playback"), QStringLiteral("settings/resume"),
+                                    QStringLiteral("settings/streaming"), QStringLiteral("settings/trickplay"),
+                                    QStringLiteral("settings/networking"), QStringLiteral("settings/branding"),
+                                    QStringLiteral("settings/display"), QStringLiteral("settings/metadata"),
+                                    QStringLiteral("settings/nfo"), QStringLiteral("tasks/") + m_demo->taskId(),
+                                    QStringLiteral("plugins/0d1e5f3a8c2b4e7fa9b6c5d4e3f2a1b0"), QStringLiteral("repositories"),
+                                    QStringLiteral("activity"), QStringLiteral("keys"), QStringLiteral("backups"),
+                                    QStringLiteral("logs/log_20240430.log"), QStringLiteral("live-tv"),
+                                    QStringLiteral("metadata/") + film}) {
+            QString name = page.section(u'/', 0, 0);
+            if (page.contains(u'/'))
+                name += page.endsWith(QLatin1String("add")) ? QStringLiteral("-add")
+                        : page.startsWith(QLatin1String("settings")) ? u'-' + page.section(u'/', 1)
+                                                                     : QStringLiteral("-page");
+            out.append({admin + name, QStringLiteral("/admin/") + page, {}, {QStringLiteral("desktop")}, desktopEnglish});
+        }
         QList<Visit> here;
         for (const Visit &visit : out) {
             if ((visit.forms.isEmpty() || visit.forms.contains(m_form))
@@ -455,34 +558,17 @@ class ScreenSweepEndToEndTest : public QObject {
     // The route table's patterns the sweep does not visit yet, with why.
     static QHash<QString, QString> notVisited()
     {
-        const QString start = QStringLiteral("a sign-in step, left behind once signed in");
+        const QString start = QStringLiteral("the start's redirect, shown only until it knows where to go");
         const QString debug = QStringLiteral("a debugging page");
-        const QString player = QStringLiteral("a player, opened by a play start");
-        const QString notYet = QStringLiteral("not visited yet");
         // The request service's pictures are the film database's, on its
         // own host: the sweep stays on the loopback.
         const QString outside = QStringLiteral("its pictures come from a host outside the loopback");
-        QHash<QString, QString> out{
+        return {
             {QStringLiteral("/"), start},
-            {QStringLiteral("/server-select"), start},
-            {QStringLiteral("/setup"), notYet},
-            {QStringLiteral("/emby-connect"), start},
             {QStringLiteral("/_widgets"), debug},
             {QStringLiteral("/_diag"), debug},
-            {QStringLiteral("/server"), start},
-            {QStringLiteral("/login"), start},
-            {QStringLiteral("/games/:libraryId/system/:systemId"), notYet},
-            {QStringLiteral("/game/:libraryId/:gameId"), notYet},
-            {QStringLiteral("/game-player/:libraryId/:gameId"), player},
-            {QStringLiteral("/live-tv/player"), player},
-            {QStringLiteral("/player/video"), player},
-            {QStringLiteral("/player/external"), player},
-            {QStringLiteral("/player/audio"), player},
-            {QStringLiteral("/player/book/:itemId"), player},
-            {QStringLiteral("/player/photo/:itemId"), player},
-            {QStringLiteral("/player/trailer"), player},
-            {QStringLiteral("/player/next-up/:itemId"), player},
-            {QStringLiteral("/player/still-watching/:itemId"), player},
+            {QStringLiteral("/game-player/:libraryId/:gameId"), QStringLiteral("runs a downloaded emulator core")},
+            {QStringLiteral("/player/external"), QStringLiteral("hands the stream to another program")},
             {QStringLiteral("/seerr/discover"), outside},
             {QStringLiteral("/seerr/requests"), outside},
             {QStringLiteral("/seerr/browse"), outside},
@@ -490,15 +576,6 @@ class ScreenSweepEndToEndTest : public QObject {
             {QStringLiteral("/seerr/collection/:collectionId"), outside},
             {QStringLiteral("/seerr/person/:personId"), outside},
         };
-        for (const QString &pattern : RouteTable::standard().patterns()) {
-            static const QStringList visitedAdmin{QStringLiteral("/admin"), QStringLiteral("/admin/users"),
-                                                  QStringLiteral("/admin/libraries"), QStringLiteral("/admin/settings"),
-                                                  QStringLiteral("/admin/tasks"), QStringLiteral("/admin/plugins"),
-                                                  QStringLiteral("/admin/devices"), QStringLiteral("/admin/logs")};
-            if (pattern.startsWith(QLatin1String("/admin")) && !visitedAdmin.contains(pattern))
-                out.insert(pattern, notYet);
-        }
-        return out;
     }
 
     // Which pattern a location's path matches.
@@ -628,6 +705,7 @@ class ScreenSweepEndToEndTest : public QObject {
     bool open(const QString &location)
     {
         const QString path = location.section(u'?', 0, 0);
+        m_wizardAside = path != QLatin1String("/setup");
         m_watchdog.setWhere(m_screen + QStringLiteral(" opening"));
         router().go(location);
         if (!QTest::qWaitFor([&] { return router().path() == path && router().currentPage() && router().currentPage()->item(); },
@@ -748,6 +826,103 @@ class ScreenSweepEndToEndTest : public QObject {
         }
     }
 
+    // The first run's setup wizard steps aside as the user's Skip would,
+    // while m_wizardAside holds.
+    void stepWizardAside()
+    {
+        const std::shared_ptr<SetupWizardGate> gate = m_app->registry().maybeGet<SetupWizardGate>();
+        if (!gate)
+            return;
+        gate->deferThisLaunch();
+        const std::shared_ptr<MediaServerClientFactory> clients = m_app->registry().maybeGet<MediaServerClientFactory>();
+        const auto leave = [this, gate, clients] {
+            if (!m_wizardAside || router().path() != QLatin1String("/setup"))
+                return;
+            if (const std::shared_ptr<MediaServerClient> client = clients ? clients->activeClientOrNull() : nullptr)
+                awaitTask(gate->markComplete(client));
+            gate->deferThisLaunch();
+            router().go(QStringLiteral("/home"));
+        };
+        connect(&router(), &AppRouter::changed, this, leave, Qt::QueuedConnection);
+    }
+
+    static bool rightToLeft() { return QGuiApplication::layoutDirection() == Qt::RightToLeft; }
+
+    static bool plays(const Visit &visit)
+    {
+        return !visit.enter.isEmpty() || visit.location.startsWith(QLatin1String("/player/"))
+               || visit.location.startsWith(QLatin1String("/live-tv/player"));
+    }
+    void stopPlayback(const Visit &visit)
+    {
+        if (!plays(visit))
+            return;
+        if (const auto manager = m_app->registry().get<PlaybackManager>())
+            awaitTask(manager->stop());
+        settle();
+    }
+
+    // Return on the visit's control opens the screen it visits (a player
+    // from its item's page); false when another page shows.
+    bool enter(const Visit &visit)
+    {
+        QQuickItem *control = nullptr;
+        if (!QTest::qWaitFor([&] { return (control = findVisibleNamedItem(m_window->contentItem(), visit.enter)) != nullptr; },
+                             20000)) {
+            qWarning().noquote() << m_screen << ": no" << visit.enter << "on" << router().location();
+            return false;
+        }
+        control->forceActiveFocus(Qt::OtherFocusReason);
+        settle();
+        m_watchdog.setWhere(m_screen + QStringLiteral(" entering"));
+        press(Qt::Key_Return);
+        const auto entered = [&] {
+            return router().path().startsWith(visit.entered) && router().currentPage() && router().currentPage()->item();
+        };
+        if (!QTest::qWaitFor(entered, visit.then.isEmpty() ? 30000 : 5000) && !visit.then.isEmpty())
+            router().push(visit.then);
+        if (!QTest::qWaitFor(entered, 30000)) {
+            qWarning().noquote() << m_screen << ": Return on" << visit.enter << "shows" << router().location();
+            return false;
+        }
+        settle();
+        return true;
+    }
+
+    // Whether the setup wizard shows its last step (its Done would keep the
+    // choices for the screens after).
+    bool onLastWizardStep() const
+    {
+        QQuickItem *wizard = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("setupWizardScreen"));
+        const QObject *model = wizard ? wizard->property("viewModel").value<QObject *>() : nullptr;
+        return model && model->property("lastStep").toBool();
+    }
+
+    // Return on the visit's stepper up to its count of steps, each step
+    // checked; it ends once the control is gone, the page left or the
+    // wizard's last step reached.
+    void walkSteps(const QString &location, const Visit &visit)
+    {
+        const QString path = location.section(u'?', 0, 0);
+        for (int step = 1; step <= visit.steps; ++step) {
+            if (!onPage(path) || onLastWizardStep())
+                return;
+            QQuickItem *control = findVisibleNamedItem(m_window->contentItem(), visit.stepper);
+            if (!control) {
+                qInfo().noquote() << "SWEEP" << m_screen << ": no" << visit.stepper << "at step" << step;
+                return;
+            }
+            control->forceActiveFocus(Qt::OtherFocusReason);
+            settle();
+            press(Qt::Key_Return);
+            check(QStringLiteral("step-%1").arg(step), true);
+            if (rightToLeft())
+                m_rightToLeftPlaces.insert(QStringLiteral("%1-step-%2").arg(m_screen).arg(step), mirrorPlaces(m_window));
+            if (!walkArrows(path))
+                return;
+        }
+    }
+
     bool setLanguage(const QString &locale)
     {
         awaitTask(m_app->registry().get<UserPreferences>()->set(UserPreferences::languageOverride, locale));
@@ -760,6 +935,8 @@ private slots:
         m_form = qEnvironmentVariable("TARVO_SWEEP_FORM", QStringLiteral("desktop"));
         m_locale = qEnvironmentVariable("TARVO_SWEEP_LOCALE", QStringLiteral("en"));
         m_size = formWindowSize(m_form);
+        // The wide desktop is the desktop's layout in a TV-sized window.
+        const QString layout = m_form == QLatin1String("desktopwide") ? QStringLiteral("desktop") : m_form;
         m_outputDir = qEnvironmentVariable("TARVO_SWEEP_OUTPUT");
         QVERIFY2(AppLocalizations::supportedLocales().contains(m_locale) || m_locale == QLatin1String("en"),
                  qPrintable(m_locale));
@@ -779,13 +956,14 @@ private slots:
                              : 30000);
 
         ApplicationOptions options = applicationOptions(m_dir, m_demo->origin());
-        presetInterfaceLayout(options.dependencies.preferenceFile, m_form);
+        presetInterfaceLayout(options.dependencies.preferenceFile, layout);
         if (m_locale != QLatin1String("en"))
             presetLanguage(options.dependencies.preferenceFile, m_locale);
         m_app = std::make_unique<TarvoApplication>(options);
         m_screen = QStringLiteral("sign-in");
         m_watchdog.setWhere(m_screen);
-        m_window = startApplicationWindow(*m_app, 60000);
+        m_window = startApplicationWindow(*m_app, 60000, true);
+        stepWizardAside();
         QVERIFY(m_window);
         m_window->resize(m_size);
         // A window the screen cannot hold at that size keeps the size it takes.
@@ -794,6 +972,7 @@ private slots:
             m_size = m_window->size();
         }
         QTRY_COMPARE_WITH_TIMEOUT(focusedItemName(m_window), QStringLiteral("userCard_0"), 60000);
+        m_serverId = QUrlQuery(QUrl(router().location())).queryItemValue(QStringLiteral("serverId"));
         settle();
         // Before any key only TV shows the focus (the pointer is the first
         // input elsewhere).
@@ -803,6 +982,9 @@ private slots:
         for (const Visit &visit : visits())
             administration = administration || visit.location.startsWith(QLatin1String("/admin"));
         QVERIFY(administration ? signInDemoAdministratorAtHome(*m_app, m_window, 60000) : signInGuestAtHome(*m_app, m_window, 60000));
+        // TARVO_SWEEP_LOOK: another look than the first ("glass").
+        if (qEnvironmentVariable("TARVO_SWEEP_LOOK") == QLatin1String("glass"))
+            awaitTask(m_app->registry().get<UserPreferences>()->set(UserPreferences::visualTheme, pref::VisualThemeId::glass));
         QVERIFY2(m_newHere.isEmpty(), qPrintable(m_newHere.join(u'\n')));
     }
 
@@ -841,12 +1023,18 @@ private slots:
     void everyRouteIsVisitedOrNamed()
     {
         QSet<QString> visited;
-        for (const Visit &visit : visits())
+        for (const Visit &visit : visits()) {
             visited.insert(patternOf(visit.location));
+            if (!visit.entered.isEmpty())
+                visited.insert(patternOf(visit.entered.endsWith(u'/') ? visit.entered + QStringLiteral("id") : visit.entered));
+        }
         const QHash<QString, QString> skipped = notVisited();
         QStringList missing;
         for (const QString &pattern : RouteTable::standard().patterns()) {
-            if (!visited.contains(pattern) && !skipped.contains(pattern) && !pattern.startsWith(QLatin1String("/admin")))
+            // The administration is visited in one form and language.
+            const bool administration = m_form == QLatin1String("desktop") && m_locale == QLatin1String("en");
+            if (!visited.contains(pattern) && !skipped.contains(pattern)
+                && (administration || !pattern.startsWith(QLatin1String("/admin"))))
                 missing << pattern;
         }
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("routes neither visited nor named: ") + missing.join(u' ')));
@@ -854,8 +1042,7 @@ private slots:
 
     void screen_data()
     {
-        QTest::addColumn<QString>("location");
-        QTest::addColumn<QStringList>("openers");
+        QTest::addColumn<int>("index");
         // This entry's share of the screens: every n-th from the k-th ("k/n").
         const QStringList part = qEnvironmentVariable("TARVO_SWEEP_PART", QStringLiteral("1/1")).split(u'/');
         const int count = part.size() == 2 ? std::max(1, part.at(1).toInt()) : 1;
@@ -863,15 +1050,15 @@ private slots:
         const QList<Visit> all = visits();
         for (int i = 0; i < all.size(); ++i) {
             if (i % count == own)
-                QTest::newRow(qPrintable(all.at(i).screen)) << all.at(i).location << all.at(i).openers;
+                QTest::newRow(qPrintable(all.at(i).screen)) << i;
         }
     }
 
     void screen()
     {
-        QFETCH(QString, location);
-        QFETCH(QStringList, openers);
-        m_screen = QString::fromLatin1(QTest::currentDataTag());
+        QFETCH(int, index);
+        const Visit visit = visits().at(index);
+        m_screen = visit.screen;
         m_seenHere.clear();
         m_newHere.clear();
         m_shotsHere = 0;
@@ -885,14 +1072,80 @@ private slots:
             if (nouveau)
                 awaitTask(preferences->set(UserPreferences::detailScreenStyle, pref::DetailScreenStyle::modern));
         });
-        QVERIFY(open(location));
-        check(QStringLiteral("arrival"), tv());
+        // What a screen started plays ends with it.
+        const auto stopPlaying = qScopeGuard([&] { stopPlayback(visit); });
+        QVERIFY(open(visit.location));
+        QString location = visit.location;
+        if (!visit.enter.isEmpty()) {
+            QVERIFY(enter(visit));
+            location = router().location();
+        }
+        const bool keysUsed = tv() || !visit.enter.isEmpty();
+        check(QStringLiteral("arrival"), keysUsed);
+        if (rightToLeft())
+            m_rightToLeftPlaces.insert(m_screen, mirrorPlaces(m_window));
         const QString path = location.section(u'?', 0, 0);
         // A key that left the page ends the walk; the dialogs open on it again.
         (void)walkArrows(path);
-        for (const QString &name : std::as_const(openers))
+        if (!visit.stepper.isEmpty())
+            walkSteps(location, visit);
+        for (const QString &name : std::as_const(visit.openers))
             openAndClose(location, name);
         QVERIFY2(m_newHere.isEmpty(), qPrintable(m_newHere.join(u'\n')));
+    }
+
+    // Each screen's items in right to left stand at the mirror of their
+    // places in left to right, and its arrows and chevrons point the other
+    // way (English, after the sweep; the same stop: the screen's arrival).
+    void itemsMirrorInRightToLeft()
+    {
+        if (!rightToLeft() && m_rightToLeftPlaces.isEmpty())
+            QSKIP("the language reads left to right");
+        QVERIFY(!m_rightToLeftPlaces.isEmpty());
+        QVERIFY(setLanguage(QStringLiteral("en")));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::LeftToRight, 10000);
+        QStringList failures;
+        const QList<Visit> all = visits();
+        for (const Visit &visit : all) {
+            const auto mirrored = m_rightToLeftPlaces.constFind(visit.screen);
+            if (mirrored == m_rightToLeftPlaces.cend())
+                continue;
+            m_screen = visit.screen;
+            m_seenHere.clear();
+            m_newHere.clear();
+            m_shotsHere = 0;
+            const auto preferences = m_app->registry().get<UserPreferences>();
+            const bool nouveau = m_screen.endsWith(QLatin1String("-nouveau"));
+            if (nouveau)
+                awaitTask(preferences->set(UserPreferences::detailScreenStyle, pref::DetailScreenStyle::nouveau));
+            const auto restore = qScopeGuard([&] {
+                if (nouveau)
+                    awaitTask(preferences->set(UserPreferences::detailScreenStyle, pref::DetailScreenStyle::modern));
+                stopPlayback(visit);
+            });
+            if (!open(visit.location) || (!visit.enter.isEmpty() && !enter(visit)))
+                continue;
+            const QHash<QString, MirrorPlace> leftToRight = mirrorPlaces(m_window);
+            for (const QString &fault : unmirroredItems(leftToRight, mirrored.value()))
+                report(QStringLiteral("mirror"), fault, QStringLiteral("arrival"));
+            // The steps as the right-to-left visit took them.
+            for (int step = 1; step <= visit.steps; ++step) {
+                const auto stepped = m_rightToLeftPlaces.constFind(QStringLiteral("%1-step-%2").arg(m_screen).arg(step));
+                QQuickItem *control = findVisibleNamedItem(m_window->contentItem(), visit.stepper);
+                if (stepped == m_rightToLeftPlaces.cend() || !control || onLastWizardStep())
+                    break;
+                control->forceActiveFocus(Qt::OtherFocusReason);
+                settle();
+                press(Qt::Key_Return);
+                for (const QString &fault : unmirroredItems(mirrorPlaces(m_window), stepped.value()))
+                    report(QStringLiteral("mirror"), fault, QStringLiteral("step-%1").arg(step));
+            }
+            failures << m_newHere;
+        }
+        // The language goes back for the home rows' walk after.
+        QVERIFY(setLanguage(m_locale));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::RightToLeft, 10000);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
     }
 
     // Home's rows in right to left: the focused card at each stop stands

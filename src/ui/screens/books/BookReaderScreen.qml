@@ -58,7 +58,7 @@ FocusScope {
                 ViewerButton {
                     id: plainBack
                     objectName: "readerPlainBack"
-                    icon: "arrow_back"
+                    icon: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
                     iconSize: 24
                     label: L10n.tr.back
                     focus: !page.fullScreen

@@ -38,7 +38,7 @@ Rectangle {
             id: backButton
             objectName: "readerBackButton"
             anchors.verticalCenter: parent.verticalCenter
-            icon: "arrow_back"
+            icon: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
             label: "Back"
             color: bar.foreground
             onActivated: bar.back()

@@ -37,6 +37,7 @@ FocusScope {
     }
 
     Rectangle {
+        objectName: "liveTvButtonFocusFrame"
         anchors.fill: parent
         radius: width / 2
         color: root.tv && root.activeFocus ? Theme.withOpacity(Theme.colors.accent, 0.30)

@@ -204,7 +204,7 @@ FocusScope {
                     id: liveTvBack
                     objectName: "liveTvBack"
                     visible: !page.tv
-                    icon: "arrow_back"
+                    icon: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
                     label: L10n.tr.back
                     onActivated: page.st.exitPlayback()
                 }

@@ -576,7 +576,7 @@ FocusScope {
             IconButton {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: page.ready && !page.st.tv
-                icon: "arrow_back"
+                icon: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
                 label: L10n.tr.back
                 onClicked: screenModel.close()
             }
@@ -764,7 +764,7 @@ FocusScope {
             IconButton {
                 x: 4
                 anchors.verticalCenter: parent.verticalCenter
-                icon: "arrow_back"
+                icon: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
                 label: L10n.tr.back
                 onClicked: screenModel.close()
             }

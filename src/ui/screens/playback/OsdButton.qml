@@ -50,6 +50,7 @@ FocusScope {
     }
 
     Rectangle {
+        objectName: "osdButtonFocusFrame"
         anchors.fill: parent
         radius: width / 2
         color: root.tv && root.activeFocus ? Qt.rgba(1, 1, 1, 0.22)

@@ -229,7 +229,7 @@ FocusScope {
                     id: backButton
                     onActiveFocusChanged: if (activeFocus) page.lastFocused = backButton
                     objectName: "photoBackButton"
-                    icon: "arrow_back"
+                    icon: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
                     iconSize: 24
                     label: L10n.tr.back
                     showTooltip: page.desktop

@@ -37,6 +37,7 @@ Item {
     }
 
     Rectangle {
+        objectName: "playerButtonFocusFrame"
         anchors.fill: parent
         radius: height / 2
         color: root.activeFocus ? "#40FFFFFF" : (mouse.containsMouse ? "#26FFFFFF" : "transparent")

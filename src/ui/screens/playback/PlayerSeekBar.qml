@@ -37,6 +37,8 @@ Column {
         width: parent.width
         height: 28
         activeFocusOnTab: root.tv
+        // The thumb lit and grown on TV is the bar's focus look.
+        readonly property bool focusShown: root.tv && track.activeFocus
         // Read as a slider named by the times it shows.
         Accessible.role: Accessible.Slider
         Accessible.name: root.bar ? [root.bar.aboveLeft, root.bar.aboveCenter, root.bar.aboveRight, root.bar.belowLeft,

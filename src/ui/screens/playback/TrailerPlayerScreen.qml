@@ -130,7 +130,7 @@ FocusScope {
         id: backButton
         objectName: "trailerBackButton"
         anchors { left: parent.left; top: parent.top; margins: 16 }
-        icon: "arrow_back"
+        icon: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
         iconSize: 24
         iconColor: "white"
         label: L10n.tr.back

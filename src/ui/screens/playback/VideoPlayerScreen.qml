@@ -285,7 +285,7 @@ FocusScope {
                 PlayerButton {
                     objectName: "backButton"
                     visible: !page.tv
-                    icon: "arrow_back"
+                    icon: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
                     accessibleName: L10n.tr.back
                     size: 24
                     playerState: page.st

@@ -32,7 +32,7 @@ FocusScope {
     }
 
     Rectangle {
-        objectName: "viewerButtonRing"
+        objectName: "viewerButtonFocusFrame"
         anchors.fill: parent
         radius: width / 2
         color: root.activeFocus ? Qt.rgba(1, 1, 1, 0.22) : (mouse.containsMouse ? Qt.rgba(1, 1, 1, 0.12) : "transparent")
