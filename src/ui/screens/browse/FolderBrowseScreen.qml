@@ -98,7 +98,9 @@ FocusScope {
                     width: chipText.implicitWidth + 20
                     cornerRadius: 8
                     Accessible.name: crumb.label
-                    pressAction: crumb.isCurrent ? null : function() { AppRouter.go(crumb.location) }
+                    // The current folder's crumb takes the keys too (the view
+                    // starts on it); choosing it stays.
+                    pressAction: crumb.isCurrent ? function() {} : function() { AppRouter.go(crumb.location) }
                     Rectangle {
                         anchors.fill: parent
                         radius: 8

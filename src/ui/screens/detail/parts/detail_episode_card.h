@@ -201,10 +201,18 @@ private:
 // rounded ring drawn into an image.
 class DetailEpisodeBorder : public DrawnItem {
     Q_OBJECT
+    // The ring reads as a focus frame: the active card's, in the focus
+    // colour, or a mark as strong as one.
+    Q_PROPERTY(bool framed READ framed NOTIFY framedChanged FINAL)
 
 public:
     explicit DetailEpisodeBorder(DetailEpisodeCardItem *card);
     void refresh();
+    QColor ringColor() const;
+    bool framed() const;
+
+signals:
+    void framedChanged();
 
 protected:
     void drawImages(QList<DrawnImage> &images) override;
