@@ -7,9 +7,9 @@
 // card (its `ringShown`), by a bordered rectangle named "...FocusFrame"
 // (its border drawn), by a GlassFocusHalo (its `focused`), or by a
 // control's own read-only focus look (a `lit`, `highlighted`, `focusShown`,
-// `framed` or `focusVisuals` property, a TV text field's `_displayFocused`). It counts only
-// where a viewer sees it: shown, not faded out, inside the window and inside
-// every clipping parent. A decoration belongs to the control that holds it,
+// `framed`, `focusVisuals` or `focusVisible` property, a TV text field's
+// `_displayFocused`). It counts only where a viewer sees it: shown, not
+// faded out, inside the window and inside every clipping parent. A decoration belongs to the control that holds it,
 // and frames nested in one another belong to one control.
 
 #include <QColor>
@@ -61,7 +61,11 @@ inline QQuickItem *frameOwner(QQuickItem *item)
         return item->property("focused").toBool() ? item : nullptr;
     if (meta->indexOfProperty("ringShown") >= 0)
         return item->property("ringShown").toBool() ? item : nullptr;
-    for (const char *look : {"lit", "highlighted", "focusShown", "framed", "focusVisuals", "_displayFocused"}) {
+    // A control with a `highlighted` look of its own is framed by it alone:
+    // its `lit`, where it has one too, marks a checked state (a favourite).
+    if (meta->indexOfProperty("highlighted") >= 0 && !meta->property(meta->indexOfProperty("highlighted")).isWritable())
+        return readOnlyTrue("highlighted") ? item : nullptr;
+    for (const char *look : {"lit", "highlighted", "focusShown", "framed", "focusVisuals", "focusVisible", "_displayFocused"}) {
         if (readOnlyTrue(look))
             return item;
     }

@@ -7,6 +7,7 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "focus_frames.h"
 #include "home_card_walk.h"
 #include "ui/components/chrome/chrome_system.h"
 #include "ui/components/chrome/navigation_chrome.h"
@@ -412,9 +413,11 @@ private slots:
         key(Qt::Key_Down);
         QTRY_COMPARE(pageValue("bodyKind").toString(), QStringLiteral("seriesEpisodes"));
         QTRY_COMPARE(focusedName(), QStringLiteral("episodesFirst"));
-        // The next-up episode's season is open, its card marked.
+        // The next-up episode's season is open, its card marked, and marked
+        // apart from the one focus frame, which is on the season chooser.
         QCOMPARE(pageValue("episodes.selectedSeason").toInt(), 1);
         QVERIFY(pageValue("episodes.targetIndex").toInt() >= 0);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
         shot(QStringLiteral("episodes"));
 
         // Select opens the chooser; Down and Select pick the second season.

@@ -2,14 +2,19 @@
 // against the loopback fake server: on home, an item page, a library grid
 // and search, after every key of a scripted walk, exactly one control shows
 // a focus frame a viewer can see and it is the control holding the keyboard
-// focus. TARVO_E2E_LAYOUT picks the form (tv by default); TARVO_E2E_SHOTS a
+// focus; so too in a dialog or a page the navigation bar opens, and on home
+// again once Back or Escape leaves it. TARVO_E2E_LAYOUT picks the form (tv by default); TARVO_E2E_SHOTS a
 // folder for a screenshot after each walk.
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
 #include "focus_frames.h"
+#include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
+#include "util/services/service_registry.h"
+
+#include "fakes/await_task.h"
 
 #include "fakes/fake_media_server.h"
 #include "quick_items.h"
@@ -144,6 +149,82 @@ private slots:
                                       5000);
         }
         shot(QString::fromLatin1(QTest::currentDataTag()));
+    }
+
+    // A dialog or page opened from the navigation bar shows the one frame,
+    // and so does home once Escape leaves it, also after the next key.
+    void oneFrameAfterLeavingWhatTheBarOpened_data()
+    {
+        QTest::addColumn<QString>("navbar");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("switch user") << QStringLiteral("top") << QStringLiteral("toolbarAccount") << QStringLiteral("accountPanel");
+        QTest::newRow("settings") << QStringLiteral("top") << QStringLiteral("toolbar_settings")
+                                  << QStringLiteral("settingsPanelPage");
+        QTest::newRow("search") << QStringLiteral("top") << QStringLiteral("toolbar_search") << QStringLiteral("searchField");
+        QTest::newRow("sidebar search") << QStringLiteral("left") << QStringLiteral("sidebar-search")
+                                        << QStringLiteral("searchField");
+    }
+    void oneFrameAfterLeavingWhatTheBarOpened()
+    {
+        if (!tv())
+            QSKIP("the TV layout's bars");
+        QFETCH(QString, navbar);
+        QFETCH(QString, entry);
+        QFETCH(QString, opened);
+        const auto failedShot = qScopeGuard([this] {
+            if (QTest::currentTestFailed())
+                shot(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-') + QStringLiteral("-failed"));
+        });
+        const auto preferences = m_app->registry().get<UserPreferences>();
+        const bool sidebar = navbar == QLatin1String("left");
+        if (sidebar)
+            awaitTask(preferences->set(UserPreferences::navbarPosition, pref::NavbarPosition::left));
+        const auto restore = qScopeGuard([&] {
+            if (sidebar)
+                awaitTask(preferences->set(UserPreferences::navbarPosition, pref::NavbarPosition::top));
+        });
+        QVERIFY(goTo(QStringLiteral("/home")));
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 10000);
+        if (sidebar) {
+            QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("LeftSidebar")), 10000);
+            for (int i = 0; i < 6 && !focusedName().startsWith(QLatin1String("sidebar")); ++i) {
+                const QQuickItem *before = m_window->activeFocusItem();
+                QTest::keyClick(m_window, Qt::Key_Left);
+                (void)QTest::qWaitFor([&] { return m_window->activeFocusItem() != before; }, 2000);
+            }
+            QVERIFY2(focusedName().startsWith(QLatin1String("sidebar")), qPrintable(focusedName()));
+            QVERIFY(pressUntilFocused(m_window, Qt::Key_Down, entry));
+        } else if (entry == QLatin1String("toolbarAccount")) {
+            // The avatar stands before the bar's entries.
+            QVERIFY2(focusToolbarEntry(m_window, QStringLiteral("toolbar_home")), qPrintable(focusedName()));
+            QVERIFY(pressUntilFocused(m_window, Qt::Key_Left, entry));
+        } else {
+            QVERIFY2(focusToolbarEntry(m_window, entry), qPrintable(focusedName()));
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_window->contentItem(), opened), 10000);
+        settleFrames(m_window, SettleQuiet::byPace);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(),
+                                  qPrintable(QStringLiteral("opened: ") + focusFrameFault(m_window)), 10000);
+        shot(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-') + QStringLiteral("-open"));
+        // Escape until home is back with nothing open over it.
+        for (int i = 0; i < 3 && (findVisibleNamedItem(m_window->contentItem(), opened) || router().path() != u"/home"); ++i) {
+            QTest::keyClick(m_window, Qt::Key_Escape);
+            (void)QTest::qWaitFor([&] { return !findVisibleNamedItem(m_window->contentItem(), opened) && router().path() == u"/home"; },
+                                  3000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!findVisibleNamedItem(m_window->contentItem(), opened) && router().path() == u"/home", 10000);
+        settleFrames(m_window, SettleQuiet::byPace);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(),
+                                  qPrintable(QStringLiteral("closed: ") + focusFrameFault(m_window)), 10000);
+        shot(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-') + QStringLiteral("-closed"));
+        // The next key keeps one frame, wherever it goes.
+        QTest::keyClick(m_window, Qt::Key_Down);
+        settleFrames(m_window, SettleQuiet::byPace);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(),
+                                  qPrintable(QStringLiteral("after Down: ") + focusFrameFault(m_window)), 10000);
     }
 };
 

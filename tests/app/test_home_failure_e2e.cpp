@@ -164,6 +164,14 @@ private slots:
         QQuickItem *retry = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((retry = named(QStringLiteral("homeRetry"))) && retry->hasActiveFocus(), 10000);
         QVERIFY(!named(QStringLiteral("homeRows")));
+        // Its frame shows, at once on a TV, after the first key elsewhere;
+        // Down keeps the keys on Retry, never on the navigation bar.
+        if (m_form != QLatin1String("tv"))
+            QTest::keyClick(m_window, Qt::Key_Down);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 10000);
+        QTest::keyClick(m_window, Qt::Key_Down);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty() && retry->hasActiveFocus(),
+                                  qPrintable(focusedItemName(m_window) + u' ' + focusFrameFault(m_window)), 10000);
         shot(QStringLiteral("failed_") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
 
         // The server recovers; Retry by keys brings the rows back.

@@ -9,6 +9,7 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "focus_frames.h"
 #include "auth/services/socket_handler.h"
 #include "custom_tv_text_field/custom_keyboard_model.h"
 #include "custom_tv_text_field/keyboard_controller.h"
@@ -369,9 +370,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!manager()->state().isInGroup, 10000);
         QTRY_VERIFY(named(QStringLiteral("syncPlayGroupNameField")));
 
-        // Back closes the page.
+        // Back closes the page: the page below has the keys, with its frame.
         QTest::keyClick(m_window, Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("syncPlayScreen")), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 10000);
     }
 };
 

@@ -35,6 +35,7 @@
 #include "session_fakes/session_fakes.h"
 
 #include "../app/application_start.h"
+#include "../app/focus_frames.h"
 #include "await_task.h"
 #include "player_app_start.h"
 #include "player_window_helpers.h"
@@ -347,6 +348,8 @@ private slots:
         }
         QCOMPARE(router().path(), QStringLiteral("/home"));
         QTRY_VERIFY_WITH_TIMEOUT(!manager().currentItem(), 20000);
+        // Home has the keys again, with its frame.
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 10000);
 
         // The server answers again: a check finds it.
         answerAgain.dismiss();

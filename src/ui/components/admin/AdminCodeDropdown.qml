@@ -61,6 +61,7 @@ FocusScope {
         }
         onActivated: index => dropdown.changed(choices.codeAt(index))
         background: Rectangle {
+            objectName: "adminChoiceFocusFrame"
             radius: FocusTheme.cornerRadius(14)
             color: Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.05)
             border.width: combo.activeFocus ? 1.6 : 1

@@ -41,6 +41,7 @@ Item {
         anchors.fill: parent
         visible: group.focusStop
         focused: group.activeFocus
+        ringColor: FocusTheme.accent
         radius: 18
     }
     Repeater {

@@ -27,10 +27,19 @@ FocusScope {
         height: 56
         radius: FocusTheme.cornerRadius(14)
         color: Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.05)
-        border.width: input.activeFocus ? 1.6 : 1
+        border.width: 1
         border.color: field.errorText !== "" ? "#e5484d"
-                      : input.activeFocus ? FocusTheme.accent
                       : Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.08)
+        // The field's frame while it has the keys.
+        Rectangle {
+            objectName: "adminFieldFocusFrame"
+            anchors.fill: parent
+            visible: input.activeFocus
+            radius: parent.radius
+            color: "transparent"
+            border.width: 1.6
+            border.color: field.errorText !== "" ? "#e5484d" : FocusTheme.accent
+        }
         Text {
             x: 16
             y: 6

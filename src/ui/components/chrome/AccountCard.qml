@@ -40,6 +40,7 @@ FocusScope {
         width: parent.width
         spacing: 0
         Rectangle {
+            objectName: "accountCardFocusFrame"
             width: 130; height: 130
             radius: 65
             anchors.horizontalCenter: parent.horizontalCenter

@@ -82,6 +82,7 @@ FocusRestoringDialog {
                         function activate() { dialog.close(); return true }
                         Keys.onPressed: event => { if (DpadKeys.isActivateKey(event)) { activate(); event.accepted = true } }
                         Rectangle {
+                            objectName: "accountCloseFocusFrame"
                             anchors.fill: parent
                             radius: 22
                             color: closeButton.activeFocus ? Theme.withOpacity(dialog.accent, 0.16) : Theme.withOpacity(Theme.colors.onSurface, 0.06)

@@ -101,6 +101,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             FocusScope {
                 id: avatar
+                objectName: "toolbarAccount"
                 visible: toolbar.showAvatar
                 width: 40; height: 40
                 activeFocusOnTab: true

@@ -18,7 +18,9 @@ FocusScope {
     property bool musicStyle: false
     property bool focusExpansion: true
     property real uiScale: 1
-    readonly property bool highlighted: activeFocus || hover.hovered
+    // A hover counts while the pointer is the input in use: a tile the keys
+    // scroll under a resting pointer is not lit beside the focused one.
+    readonly property bool highlighted: activeFocus || (hover.hovered && InputModeTracker.pointerIsLive)
     readonly property string artwork: imageUrl.length > 0 ? imageUrl : backdropUrl
     readonly property real cornerRadius: Theme.radius(Theme.borders.cardRadius.value)
 

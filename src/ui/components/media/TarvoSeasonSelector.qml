@@ -66,6 +66,7 @@ ComboBox {
         }
     }
     background: Rectangle {
+        objectName: "seasonSelectorFocusFrame"
         implicitHeight: 40
         implicitWidth: 280
         radius: Theme.radius(6)

@@ -96,7 +96,7 @@ TrackRowItem {
 
     // Under what the row draws.
     Rectangle {
-        objectName: "trackTileGround"
+        objectName: "trackTileFocusFrame"
         z: -1
         y: root.contentShift
         width: parent.width

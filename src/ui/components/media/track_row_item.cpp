@@ -82,6 +82,13 @@ void TrackRowItem::pointerLongPress()
 
 void TrackRowItem::hoverChanged()
 {
+    // A row the keys scroll under a resting pointer is not lit beside the
+    // focused one.
+    if (!hovered() || isComponentComplete())
+        m_hover.update(this, hovered(), [this] {
+            emit activeChanged();
+            requestRedraw();
+        });
     emit activeChanged();
     requestRedraw();
 }

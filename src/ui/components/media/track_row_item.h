@@ -11,6 +11,7 @@
 // stay QML, under and beside what this item draws.
 
 #include "ui/components/drawn/drawn_item.h"
+#include "ui/components/focus/live_hover.h"
 
 #include <QFont>
 #include <QRectF>
@@ -52,7 +53,7 @@ class TrackRowItem : public DrawnItem {
     Q_PROPERTY(qreal trailingRoom READ trailingRoom WRITE setTrailingRoom NOTIFY lookChanged FINAL)
     // How far the drawn parts stand below the row's place (a dragged row).
     Q_PROPERTY(qreal contentShift READ contentShift WRITE setContentShift NOTIFY lookChanged FINAL)
-    // Focused or hovered.
+    // Focused, or hovered while the pointer is the input in use.
     Q_PROPERTY(bool active READ active NOTIFY activeChanged FINAL)
     Q_PROPERTY(bool hovered READ hovered NOTIFY activeChanged FINAL)
 
@@ -82,7 +83,7 @@ public:
     void setTrailingRoom(qreal room) { setLook(m_trailingRoom, room); }
     qreal contentShift() const { return m_contentShift; }
     void setContentShift(qreal shift) { setLook(m_contentShift, shift); }
-    bool active() const { return hasActiveFocus() || hovered(); }
+    bool active() const { return hasActiveFocus() || m_hover.counts(hovered()); }
 
 signals:
     void textsChanged();
@@ -142,6 +143,7 @@ private:
     qreal m_trailingRoom = 0;
     qreal m_contentShift = 0;
     QPointF m_pressAt;
+    LiveHover m_hover; // whether the pointer's hover counts
 };
 
 } // namespace tarvo

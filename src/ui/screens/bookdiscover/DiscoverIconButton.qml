@@ -21,6 +21,7 @@ FocusScope {
         }
     }
     Rectangle {
+        objectName: "discoverButtonFocusFrame"
         anchors.fill: parent
         radius: 20
         color: "#E2F0FF"

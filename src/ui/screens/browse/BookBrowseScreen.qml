@@ -316,6 +316,7 @@ FocusScope {
                         }
                     }
                     Rectangle {
+                        objectName: "bookTabsFocusFrame"
                         anchors.fill: parent
                         anchors.margins: -3
                         radius: 22

@@ -213,6 +213,7 @@ Item {
             }
         }
         Rectangle {
+            objectName: "bookHeroCtaFocusFrame"
             anchors.fill: parent
             anchors.margins: -3
             radius: height / 2

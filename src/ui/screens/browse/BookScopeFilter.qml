@@ -47,7 +47,7 @@ FocusScope {
             color: Theme.withOpacity(filter.onSurface, 0.08)
         }
         Rectangle {
-            objectName: "bookScopeFocusRing"
+            objectName: "bookScopeFocusFrame"
             anchors.fill: parent
             radius: height / 2
             visible: filter.activeFocus

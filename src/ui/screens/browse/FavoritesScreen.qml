@@ -308,7 +308,7 @@ FocusScope {
     }
     component DialogFrame: Rectangle {
         id: frame
-        default property alias content: list.data
+        default property alias content: rows.data
         property string title
         property Item returnTo: null
         anchors.fill: parent
@@ -345,13 +345,20 @@ FocusScope {
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
             }
-            Column {
+            // A scope: the focus given to the list goes on to its first row.
+            FocusScope {
                 id: list
                 y: 60
                 width: parent.width
+                implicitHeight: rows.implicitHeight
+                height: implicitHeight
                 focus: true
-                Keys.onUpPressed: nextItemInFocusChain(false).forceActiveFocus()
-                Keys.onDownPressed: nextItemInFocusChain(true).forceActiveFocus()
+                Column {
+                    id: rows
+                    width: parent.width
+                    Keys.onUpPressed: rows.Window.activeFocusItem.nextItemInFocusChain(false).forceActiveFocus()
+                    Keys.onDownPressed: rows.Window.activeFocusItem.nextItemInFocusChain(true).forceActiveFocus()
+                }
             }
         }
     }

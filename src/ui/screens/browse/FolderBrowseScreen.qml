@@ -68,50 +68,59 @@ FocusScope {
         bottomMargin: 8
         model: screen.crumbs
         Keys.onDownPressed: page.focusGrid()
-        delegate: Row {
+        // Each crumb a scope of its own: the view gives the current one the
+        // focus, which goes on to its button.
+        delegate: FocusScope {
             id: crumb
             required property string label
             required property bool isCurrent
             required property string location
             required property int index
+            width: crumbRow.implicitWidth
             height: 32
-            spacing: 4
-            Text {
-                visible: crumb.index > 0
-                anchors.verticalCenter: parent.verticalCenter
-                textFormat: Text.PlainText
-                text: "\u203A"
-                color: Theme.withOpacity(Theme.colors.onSurface, 0.6)
-                font.pixelSize: 18
-            }
-            FocusableButton {
-                id: chip
-                objectName: "folderCrumb_" + crumb.index
-                focus: crumb.ListView.isCurrentItem
+            Row {
+                id: crumbRow
                 height: 32
-                width: chipText.implicitWidth + 20
-                cornerRadius: 8
-                Accessible.name: crumb.label
-                pressAction: crumb.isCurrent ? null : function() { AppRouter.go(crumb.location) }
-                Rectangle {
-                    anchors.fill: parent
-                    radius: 8
-                    color: chip.activeFocus ? Theme.withOpacity(FocusEnvironment.focusColor, 70 / 255)
-                         : crumb.isCurrent ? Theme.withOpacity(Theme.colors.accent, 35 / 255)
-                         : Theme.withOpacity(Theme.colors.onSurface, 15 / 255)
-                    border.width: chip.activeFocus ? 2 : 1
-                    border.color: chip.activeFocus ? FocusEnvironment.focusColor
-                                : crumb.isCurrent ? Theme.withOpacity(Theme.colors.onSurface, 0.3) : "transparent"
-                    Behavior on color { ColorAnimation { duration: 120 } }
-                }
+                spacing: 4
                 Text {
-                    id: chipText
-                    anchors.centerIn: parent
+                    visible: crumb.index > 0
+                    anchors.verticalCenter: parent.verticalCenter
                     textFormat: Text.PlainText
-                    text: crumb.label
-                    color: chip.activeFocus ? FocusEnvironment.focusColor : Theme.colors.onSurface
-                    font.pixelSize: 14
-                    font.weight: chip.activeFocus || crumb.isCurrent ? Font.DemiBold : Font.Normal
+                    text: "\u203A"
+                    color: Theme.withOpacity(Theme.colors.onSurface, 0.6)
+                    font.pixelSize: 18
+                }
+                FocusableButton {
+                    id: chip
+                    objectName: "folderCrumb_" + crumb.index
+                    focus: true
+                    height: 32
+                    width: chipText.implicitWidth + 20
+                    cornerRadius: 8
+                    Accessible.name: crumb.label
+                    // The current folder's crumb takes the keys too (the view
+                    // starts on it); choosing it stays.
+                    pressAction: crumb.isCurrent ? function() {} : function() { AppRouter.go(crumb.location) }
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 8
+                        color: chip.activeFocus ? Theme.withOpacity(FocusEnvironment.focusColor, 70 / 255)
+                             : crumb.isCurrent ? Theme.withOpacity(Theme.colors.accent, 35 / 255)
+                             : Theme.withOpacity(Theme.colors.onSurface, 15 / 255)
+                        border.width: chip.activeFocus ? 2 : 1
+                        border.color: chip.activeFocus ? FocusEnvironment.focusColor
+                                    : crumb.isCurrent ? Theme.withOpacity(Theme.colors.onSurface, 0.3) : "transparent"
+                        Behavior on color { ColorAnimation { duration: 120 } }
+                    }
+                    Text {
+                        id: chipText
+                        anchors.centerIn: parent
+                        textFormat: Text.PlainText
+                        text: crumb.label
+                        color: chip.activeFocus ? FocusEnvironment.focusColor : Theme.colors.onSurface
+                        font.pixelSize: 14
+                        font.weight: chip.activeFocus || crumb.isCurrent ? Font.DemiBold : Font.Normal
+                    }
                 }
             }
         }

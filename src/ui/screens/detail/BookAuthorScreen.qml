@@ -110,7 +110,6 @@ FocusScope {
         contentHeight: body.height + 24
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        focus: true
 
         function ensureVisible(item) {
             const y = item.mapToItem(body, 0, 0).y

@@ -22,6 +22,7 @@ Item {
         border.color: Theme.withOpacity(frame.focusColor, 0.25)
     }
     Rectangle {
+        objectName: "gameCardFocusFrame"
         visible: frame.active
         anchors.fill: parent
         anchors.margins: -3.5

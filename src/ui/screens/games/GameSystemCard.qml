@@ -15,7 +15,8 @@ Item {
     property GameArtwork artwork: null
     property bool focusExpansion: FocusEnvironment.cardFocusExpansion
     readonly property bool hovered: area.containsMouse
-    readonly property bool isActive: focused || hovered
+    // A hover counts while the pointer is the input in use.
+    readonly property bool isActive: focused || (hovered && InputModeTracker.pointerIsLive)
     readonly property bool rtl: Qt.application.layoutDirection === Qt.RightToLeft
     signal tapped()
 

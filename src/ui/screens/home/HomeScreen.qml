@@ -35,6 +35,14 @@ FocusScope {
         onRefreshRequested: screenModel.refreshRequested()
     }
 
+    // The keys coming back to home itself and to nothing on it (the control
+    // that led away went with its sheet) while the user steers by keys:
+    // home places them, with their frame.
+    onActiveFocusChanged: if (activeFocus) Qt.callLater(() => {
+        if (page.Window.activeFocusItem === page && InputModeTracker.keyboardMode && !NavigationChrome.toolbarFocused
+                && !NavigationChrome.sidebarFocused)
+            screenModel.placement.repairFocus()
+    })
     // A key pressed while focus is nowhere on home only brings focus back.
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back || event.key === Qt.Key_Backspace)

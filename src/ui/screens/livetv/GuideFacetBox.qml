@@ -47,4 +47,15 @@ ComboBox {
         event.accepted = true
         facetBox.verticalAction(up)
     }
+    // The box's frame while it has the keys.
+    Rectangle {
+        objectName: "guideFacetFocusFrame"
+        anchors.fill: parent
+        z: 2
+        visible: facetBox.activeFocus
+        radius: 6
+        color: "transparent"
+        border.width: 2
+        border.color: Theme.colors.accent
+    }
 }

@@ -519,6 +519,7 @@ FocusScope {
                 color: "white"
                 placeholderTextColor: Theme.withOpacity("white", 0.5)
                 background: Rectangle {
+                    objectName: "guideSearchFocusFrame"
                     radius: 6
                     color: Theme.withOpacity("white", 0.06)
                     border.width: parent.activeFocus ? 2 : 1
@@ -577,6 +578,7 @@ FocusScope {
                 color: "white"
                 placeholderTextColor: Theme.withOpacity("white", 0.5)
                 background: Rectangle {
+                    objectName: "guideNumberFocusFrame"
                     radius: 6
                     color: Theme.withOpacity("white", 0.06)
                     border.width: parent.activeFocus ? 2 : 1
@@ -1034,6 +1036,7 @@ FocusScope {
                     readonly property bool focused: gridArea.activeFocus && screen.focus.area === GuideFocusController.Channels
                                                     && screen.focus.row === index
                     Rectangle {
+                        objectName: "guideChannelFocusFrame"
                         anchors.fill: parent
                         anchors.margins: 6
                         radius: 10

@@ -75,6 +75,8 @@ class GuideProgramRowItem : public DrawnItem {
     Q_PROPERTY(QObject *cells READ cells WRITE setCells NOTIFY cellsChanged)
     // The cell drawn with the focus, or -1.
     Q_PROPERTY(int focusedCell READ focusedCell WRITE setFocusedCell NOTIFY focusedCellChanged)
+    // The row draws the focus frame of one of its cells.
+    Q_PROPERTY(bool framed READ framed NOTIFY focusedCellChanged)
     // The theme's colours, which change together with the theme.
     Q_PROPERTY(QColor accent READ accent WRITE setAccent NOTIFY lookChanged)
     Q_PROPERTY(QColor surface READ surface WRITE setSurface NOTIFY lookChanged)
@@ -89,6 +91,7 @@ public:
     QObject *cells() const { return m_cells; }
     void setCells(QObject *cells);
     int focusedCell() const { return m_focusedCell; }
+    bool framed() const { return m_focusedCell >= 0; }
     void setFocusedCell(int cell);
     QColor accent() const { return m_look.accent; }
     void setAccent(const QColor &color);

@@ -113,6 +113,13 @@ CleanSettingsTypography {
         first.forceActiveFocus()
     }
     Component.onCompleted: placeInitialFocus()
+    // On the phone the page itself holds the keys at first (the field would
+    // raise the keyboard): an arrow brings them to the first row.
+    Keys.onPressed: event => {
+        if (page.Window.activeFocusItem !== page || !(DpadKeys.isDownKey(event.key) || DpadKeys.isUpKey(event.key)))
+            return
+        event.accepted = page.focusFirstRow()
+    }
 
     Item {
         anchors.fill: parent

@@ -199,7 +199,7 @@ FocusScope {
                                                            : Qt.rgba(screen.ink.r, screen.ink.g, screen.ink.b, 0.2)
                                 Behavior on color { ColorAnimation { duration: 200 } }
                             }
-                            FocusRing { anchors.fill: parent; focused: tab.activeFocus; radius: 10 }
+                            FocusRing { anchors.fill: parent; focused: tab.activeFocus; radius: 10; ringColor: FocusTheme.accent }
                             Row {
                                 x: 10
                                 anchors.verticalCenter: parent.verticalCenter
@@ -273,7 +273,7 @@ FocusScope {
                         event.accepted = true
                     }
                 }
-                FocusRing { anchors.fill: parent; anchors.margins: -4; focused: cards.activeFocus; radius: 16 }
+                FocusRing { anchors.fill: parent; anchors.margins: -4; focused: cards.activeFocus; radius: 16; ringColor: FocusTheme.accent }
                 Column {
                     id: cardColumn
                     width: parent.width

@@ -433,7 +433,7 @@ FocusScope {
                                     event.accepted = true
                                 }
                             }
-                            FocusRing { anchors.fill: parent; anchors.margins: 2; focused: sessionRow.activeFocus; radius: 10 }
+                            FocusRing { anchors.fill: parent; anchors.margins: 2; focused: sessionRow.activeFocus; radius: 10; ringColor: FocusTheme.accent }
                             MouseArea { anchors.fill: parent; onClicked: sheet.openFor(sessionRow.index) }
                             Rectangle {
                                 x: 10; y: 12; width: 32; height: 32; radius: 16

@@ -201,7 +201,7 @@ FocusScope {
                             }
                         }
                     }
-                    FocusRing { anchors.fill: face; focused: tile.activeFocus; radius: 14 }
+                    FocusRing { anchors.fill: face; focused: tile.activeFocus; radius: 14; ringColor: FocusTheme.accent }
                     TapHandler { onTapped: pageModel.selectKind(tile.index) }
                 }
             }

@@ -133,7 +133,7 @@ FocusScope {
             }
         }
     }
-    FocusRing { anchors.fill: box; focused: card.activeFocus && !menuButton.activeFocus; radius: 18 }
+    FocusRing { anchors.fill: box; focused: card.activeFocus && !menuButton.activeFocus; radius: 18; ringColor: FocusTheme.accent }
     TapHandler { onTapped: card.actionRequested("edit") }
 
     Menu {

@@ -102,7 +102,7 @@ Flickable {
                         if (line.reorderable) upButton.forceActiveFocus()
                         else event.accepted = false
                     }
-                    FocusRing { anchors.fill: parent; focused: provider.activeFocus; radius: 10 }
+                    FocusRing { anchors.fill: parent; focused: provider.activeFocus; radius: 10; ringColor: FocusTheme.accent }
                     Rectangle {
                         id: box
                         x: 8

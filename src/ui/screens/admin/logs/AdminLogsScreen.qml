@@ -120,6 +120,7 @@ FocusScope {
                     }
                 }
                 Rectangle {
+                    objectName: "adminLogFileFocusFrame"
                     anchors.fill: parent
                     radius: 12
                     color: fileRow.activeFocus ? Qt.rgba(FocusTheme.accent.r, FocusTheme.accent.g, FocusTheme.accent.b, 0.16)

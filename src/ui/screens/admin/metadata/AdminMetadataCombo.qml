@@ -44,6 +44,7 @@ FocusScope {
         onActiveFocusChanged: if (activeFocus) FocusScroll.ensureVisible(choice, 0.5, 150)
         onActivated: index => choice.chosen(index)
         background: Rectangle {
+            objectName: "adminChoiceFocusFrame"
             radius: FocusTheme.cornerRadius(14)
             color: Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.05)
             border.width: combo.activeFocus ? 1.6 : 1

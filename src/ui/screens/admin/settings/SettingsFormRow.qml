@@ -344,7 +344,7 @@ FocusScope {
             }
             Keys.onLeftPressed: step(row.LayoutMirroring.enabled ? 1 : -1)
             Keys.onRightPressed: step(row.LayoutMirroring.enabled ? -1 : 1)
-            FocusRing { anchors.fill: parent; focused: sliderScope.activeFocus; radius: 12 }
+            FocusRing { anchors.fill: parent; focused: sliderScope.activeFocus; radius: 12; ringColor: FocusTheme.accent }
             Column {
                 id: sliderTexts
                 x: 16

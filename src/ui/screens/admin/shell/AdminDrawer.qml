@@ -182,6 +182,7 @@ FocusScope {
                                 FocusRing {
                                     anchors.fill: parent
                                     focused: handle.activeFocus && !drawerView.moving
+                                    ringColor: FocusTheme.accent
                                     radius: 6
                                 }
                                 onActiveFocusChanged: if (!activeFocus) drawerView.moving = false
@@ -231,9 +232,11 @@ FocusScope {
                             }
                         }
 
+                        // The entry's focus frame; its handle draws its own.
                         FocusRing {
                             anchors.fill: parent
-                            focused: tile.activeFocus
+                            focused: tile.activeFocus && !handle.activeFocus
+                            ringColor: FocusTheme.accent
                             radius: 9
                         }
                         MouseArea {

@@ -32,6 +32,7 @@ FocusScope {
     FocusRing {
         anchors.fill: parent
         focused: button.activeFocus
+        ringColor: FocusTheme.accent
         radius: 22
     }
     SfSymbol {

@@ -35,6 +35,7 @@ FocusScope {
     Keys.onLeftPressed: event => { if (action.activeFocus) row.forceActiveFocus(); else event.accepted = false }
 
     Rectangle {
+        objectName: "adminTaskRowFocusFrame"
         anchors.fill: parent
         radius: FocusTheme.cornerRadius(12)
         color: row.activeFocus && !action.activeFocus

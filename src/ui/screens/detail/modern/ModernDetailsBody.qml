@@ -88,6 +88,7 @@ FocusScope {
         }
 
         Rectangle {
+            objectName: "detailsTabFocusFrame"
             anchors.fill: parent
             radius: 12
             color: Theme.withOpacity("white", 0.02)

@@ -104,6 +104,8 @@ class SeasonCardItem : public DrawnItem {
     Q_PROPERTY(int unwatchedCount READ unwatchedCount WRITE setUnwatchedCount NOTIFY stateChanged FINAL)
     // The grid shows its focus on this card.
     Q_PROPERTY(bool focused READ focused WRITE setFocused NOTIFY stateChanged FINAL)
+    // The card draws its focus frame (its border in the focus colour).
+    Q_PROPERTY(bool framed READ focused NOTIFY stateChanged FINAL)
     Q_PROPERTY(qreal labelHeight READ labelHeight WRITE setLabelHeight NOTIFY geometryChanged FINAL)
     // The card's box under the name, for the ground and artwork under it.
     Q_PROPERTY(qreal cardTop READ cardTop NOTIFY geometryChanged FINAL)

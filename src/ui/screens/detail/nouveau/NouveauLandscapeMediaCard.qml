@@ -103,6 +103,7 @@ NouveauLandscapeMediaCardBase {
                 objectName: "nouveauCardBorder"
                 anchors.fill: parent
                 Rectangle {
+                    objectName: "nouveauCardFocusFrame"
                     anchors.fill: parent
                     radius: parent.parent.radius
                     color: "transparent"

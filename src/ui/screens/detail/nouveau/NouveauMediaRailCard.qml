@@ -86,6 +86,7 @@ NouveauMediaRailCardBase {
             Rectangle { height: parent.height; width: parent.width * card.shownProgress; color: Theme.colors.accent }
         }
         Rectangle {
+            objectName: "nouveauRailCardFocusFrame"
             anchors.fill: parent
             radius: 16
             color: "transparent"

@@ -176,6 +176,7 @@ NouveauPosterCardBase {
             }
         }
         Rectangle {
+            objectName: "nouveauPosterFocusFrame"
             anchors.fill: parent
             radius: 16
             color: "transparent"

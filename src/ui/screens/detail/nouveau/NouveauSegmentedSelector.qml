@@ -62,7 +62,7 @@ Item {
                     required property var modelData
                     required property int index
                     readonly property var value: modelData
-                    readonly property bool lit: selected || activeFocus || pointerOver
+                    readonly property bool bright: selected || activeFocus || pointerOver
                     readonly property int dot: typeof root.statusFor === "function" ? root.statusFor(modelData) : -1
                     objectName: "nouveauSegment_" + String(modelData)
                     position: index
@@ -77,7 +77,7 @@ Item {
                     height: root.barHeight - 4
                     font.pixelSize: Theme.text.titleSmall.size || 14
                     font.weight: selected ? Font.DemiBold : Font.Medium
-                    color: Theme.withOpacity(root.onSurface, lit ? 1 : 0.64)
+                    color: Theme.withOpacity(root.onSurface, bright ? 1 : 0.64)
                     onStepRequested: (delta) => {
                         const next = repeater.itemAt(index + delta)
                         if (next)
@@ -99,6 +99,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Rectangle {
+                        objectName: "nouveauSegmentFocusFrame"
                         z: -1
                         anchors.fill: parent
                         radius: 16

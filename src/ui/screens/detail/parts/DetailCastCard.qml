@@ -15,7 +15,9 @@ FocusScope {
     property bool growOnFocus: false
     // function(event, released) returning true when the row used the key.
     property var keyHandler: null
-    readonly property bool active: activeFocus || hover.hovered
+    // A hover counts while the pointer is the input in use: a card the keys
+    // scroll under a resting pointer is not lit beside the focused one.
+    readonly property bool active: activeFocus || (hover.hovered && InputModeTracker.pointerIsLive)
 
     readonly property real ringSize: avatarRadius * 2 + 7
 
@@ -42,6 +44,7 @@ FocusScope {
     // positioner. The picture needs no clip: cropped artwork comes with its
     // corners cut round and fills the circle exactly.
     Rectangle {
+        objectName: "castCardFocusFrame"
         x: (root.width - width) / 2
         width: root.ringSize
         height: width

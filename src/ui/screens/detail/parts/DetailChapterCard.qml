@@ -11,7 +11,9 @@ FocusScope {
     property bool compact: false
     property var tapAction: null
     property var keyHandler: null
-    readonly property bool active: activeFocus || hover.hovered
+    // A hover counts while the pointer is the input in use: a card the keys
+    // scroll under a resting pointer is not lit beside the focused one.
+    readonly property bool active: activeFocus || (hover.hovered && InputModeTracker.pointerIsLive)
 
     implicitHeight: column.implicitHeight
     activeFocusOnTab: true
@@ -51,6 +53,7 @@ FocusScope {
                 }
             }
             Rectangle {
+                objectName: "chapterCardFocusFrame"
                 anchors.fill: parent
                 radius: 10
                 color: "transparent"

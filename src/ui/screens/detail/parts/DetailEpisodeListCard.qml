@@ -18,7 +18,9 @@ FocusScope {
     property real uiScale: 1
     property var keyHandler: null
     property var longPressAction: null
-    readonly property bool active: activeFocus || hover.hovered
+    // A hover counts while the pointer is the input in use: a card the keys
+    // scroll under a resting pointer is not lit beside the focused one.
+    readonly property bool active: activeFocus || (hover.hovered && InputModeTracker.pointerIsLive)
     readonly property real imageHeight: compact ? 100 : 124 * uiScale
 
     activeFocusOnTab: true
@@ -98,13 +100,16 @@ FocusScope {
             }
         }
     }
+    // The focus frame; the page's own episode is marked faintly, not as a
+    // second frame.
     Rectangle {
+        objectName: "episodeListCardFocusFrame"
         anchors.fill: parent
         radius: 8
         color: "transparent"
         border.width: root.active ? 1.5 : root.current ? 2.5 : 0
         border.color: root.active ? (Theme.isNeonPulse ? Theme.colors.accent : FocusTheme.focusBorderColor)
-                                  : Theme.colors.onSurface
+                                  : Theme.withOpacity(Theme.colors.onSurface, 0.3)
     }
 
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }

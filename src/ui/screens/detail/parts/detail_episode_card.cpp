@@ -240,6 +240,15 @@ void DetailEpisodeCardItem::itemChange(ItemChange change, const ItemChangeData &
 
 // ---- state and parts ----
 
+// A card the keys scroll under a resting pointer is not lit beside the
+// focused one.
+void DetailEpisodeCardItem::hoverChanged()
+{
+    if (!hovered() || m_completed)
+        m_hover.update(this, hovered(), [this] { updateActive(); });
+    updateActive();
+}
+
 void DetailEpisodeCardItem::updateActive()
 {
     const bool now = active();
@@ -382,15 +391,28 @@ DetailEpisodeBorder::DetailEpisodeBorder(DetailEpisodeCardItem *card)
 
 void DetailEpisodeBorder::refresh()
 {
+    emit framedChanged();
     requestRedraw();
+}
+
+// The page's own episode is marked faintly: a mark as strong as the focus
+// frame read as a second focus wherever the keys were.
+QColor DetailEpisodeBorder::ringColor() const
+{
+    const bool neon = m_card->neon();
+    return m_card->active() ? (neon ? m_card->accentColor() : m_card->focusBorderColor())
+                            : (neon ? QColor(0x00, 0xFF, 0xFF) : withOpacity(m_card->accentColor(), 0.3));
+}
+
+bool DetailEpisodeBorder::framed() const
+{
+    return m_card->active() || ringColor().alphaF() >= 0.5;
 }
 
 void DetailEpisodeBorder::drawImages(QList<DrawnImage> &images)
 {
     const qreal dpr = devicePixelRatio();
-    const bool neon = m_card->neon();
-    const QColor color = m_card->active() ? (neon ? m_card->accentColor() : m_card->focusBorderColor())
-                                          : (neon ? QColor(0x00, 0xFF, 0xFF) : withOpacity(m_card->accentColor(), 0.7));
+    const QColor color = ringColor();
     QImage image(QSize(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr))), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return;

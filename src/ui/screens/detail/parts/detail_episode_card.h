@@ -18,6 +18,7 @@
 #include <QJSValue>
 #include <QPointer>
 #include "ui/components/drawn/drawn_item.h"
+#include "ui/components/focus/live_hover.h"
 #include "ui/screens/detail/parts/detail_themed_item.h"
 
 #include <QString>
@@ -55,8 +56,10 @@ class DetailEpisodeCardItem : public DetailThemedItem {
     Q_PROPERTY(bool ringOnThumbnail READ ringOnThumbnail WRITE setRingOnThumbnail NOTIFY lookChanged FINAL)
     // Shown as focused by a row that keeps the keyboard focus itself.
     Q_PROPERTY(bool highlighted READ highlighted WRITE setHighlighted NOTIFY highlightedChanged FINAL)
-    // Focused (or highlighted) or hovered.
+    // Focused (or highlighted), or hovered while the pointer is the input
+    // in use; the card then draws its focus frame.
     Q_PROPERTY(bool active READ active NOTIFY activeChanged FINAL)
+    Q_PROPERTY(bool framed READ active NOTIFY activeChanged FINAL)
     // The gap between the thumbnail, the texts and the play mark, and the
     // play mark's size.
     Q_PROPERTY(double gap READ gap NOTIFY metricsChanged FINAL)
@@ -102,7 +105,7 @@ public:
     void setRingOnThumbnail(bool onThumbnail);
     bool highlighted() const { return m_highlighted; }
     void setHighlighted(bool highlighted);
-    bool active() const { return hovered() || hasActiveFocus() || m_highlighted; }
+    bool active() const { return m_hover.counts(hovered()) || hasActiveFocus() || m_highlighted; }
     double gap() const { return 16 * metricScale(); }
     double playMarkSize() const { return 40 * metricScale(); }
 
@@ -142,7 +145,7 @@ protected:
     void pointerTap() override { open(); }
     void pointerLongPress() override { callLongPress(); }
     KeyPressRules keyPressRules() const override;
-    void hoverChanged() override { updateActive(); }
+    void hoverChanged() override;
 
 private:
     double metricScale() const { return m_compact ? 1 : m_uiScale; }
@@ -174,6 +177,7 @@ private:
     bool m_growOnFocus = false;
     bool m_wasActive = false;
     bool m_completed = false;
+    LiveHover m_hover; // whether the pointer's hover counts
 };
 
 // The thin bar along the bottom of the thumbnail: the watched share in the
@@ -197,10 +201,18 @@ private:
 // rounded ring drawn into an image.
 class DetailEpisodeBorder : public DrawnItem {
     Q_OBJECT
+    // The ring reads as a focus frame: the active card's, in the focus
+    // colour, or a mark as strong as one.
+    Q_PROPERTY(bool framed READ framed NOTIFY framedChanged FINAL)
 
 public:
     explicit DetailEpisodeBorder(DetailEpisodeCardItem *card);
     void refresh();
+    QColor ringColor() const;
+    bool framed() const;
+
+signals:
+    void framedChanged();
 
 protected:
     void drawImages(QList<DrawnImage> &images) override;
