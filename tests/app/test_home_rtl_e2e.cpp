@@ -157,6 +157,26 @@ class HomeRightToLeftEndToEndTest : public QObject {
             .arg(box.right());
     }
 
+    // A scrim drawn darkest at the right, behind the reading side's texts:
+    // empty, or what is wrong with it.
+    static QString darkestAtTheRight(QQuickItem *scrim)
+    {
+        const QSharedPointer<QQuickItemGrabResult> grab = scrim->grabToImage(QSize(200, 20));
+        if (!grab)
+            return QStringLiteral("the scrim could not be drawn");
+        QSignalSpy ready(grab.data(), &QQuickItemGrabResult::ready);
+        if (!ready.wait(10000))
+            return QStringLiteral("the scrim's picture never came");
+        const QImage image = grab->image().convertToFormat(QImage::Format_ARGB32);
+        if (image.isNull())
+            return QStringLiteral("the scrim's picture is empty");
+        const int atLeft = qAlpha(image.pixel(2, 10));
+        const int atRight = qAlpha(image.pixel(image.width() - 3, 10));
+        if (atRight > atLeft + 40)
+            return {};
+        return QStringLiteral("alpha %1 at the left, %2 at the right").arg(atLeft).arg(atRight);
+    }
+
     // The cards of a home row that show the focus ring and those drawn at
     // the expanded size, with their titles.
     struct RowLook {
@@ -492,15 +512,8 @@ private slots:
         QQuickItem *overview = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((overview = shownNamed(QStringLiteral("mediaBarOverview"))), 10000);
         QVERIFY(sceneRect(overview).center().x() > window()->width() / 2);
-        const QSharedPointer<QQuickItemGrabResult> grab = scrim->grabToImage(QSize(200, 20));
-        QVERIFY(grab);
-        QSignalSpy ready(grab.data(), &QQuickItemGrabResult::ready);
-        QVERIFY(ready.wait(10000));
-        const QImage image = grab->image().convertToFormat(QImage::Format_ARGB32);
-        QVERIFY(!image.isNull());
-        const int atLeft = qAlpha(image.pixel(2, 10));
-        const int atRight = qAlpha(image.pixel(image.width() - 3, 10));
-        QVERIFY2(atRight > atLeft + 40, qPrintable(QStringLiteral("alpha %1 at the left, %2 at the right").arg(atLeft).arg(atRight)));
+        const QString scrimFault = darkestAtTheRight(scrim);
+        QVERIFY2(scrimFault.isEmpty(), qPrintable(scrimFault));
         shot(QStringLiteral("tovrin"));
         awaitTask(prefs->set(UserPreferences::mediaBarMode(), QStringLiteral("velkora")));
     }
@@ -540,15 +553,8 @@ private slots:
         QQuickItem *details = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((details = onScreenNamed(QStringLiteral("bannerDetails"))), 10000);
         QTRY_VERIFY2_WITH_TIMEOUT(atTheRight(details).isEmpty(), qPrintable(atTheRight(details)), 5000);
-        const QSharedPointer<QQuickItemGrabResult> grab = scrim->grabToImage(QSize(200, 20));
-        QVERIFY(grab);
-        QSignalSpy ready(grab.data(), &QQuickItemGrabResult::ready);
-        QVERIFY(ready.wait(10000));
-        const QImage image = grab->image().convertToFormat(QImage::Format_ARGB32);
-        QVERIFY(!image.isNull());
-        const int atLeft = qAlpha(image.pixel(2, 10));
-        const int atRight = qAlpha(image.pixel(image.width() - 3, 10));
-        QVERIFY2(atRight > atLeft + 40, qPrintable(QStringLiteral("alpha %1 at the left, %2 at the right").arg(atLeft).arg(atRight)));
+        const QString scrimFault = darkestAtTheRight(scrim);
+        QVERIFY2(scrimFault.isEmpty(), qPrintable(scrimFault));
         shot(QStringLiteral("banner"));
     }
 
