@@ -1,7 +1,6 @@
 #include "data/viewmodels/detail_file_information.h"
 
 #include "data/text/time_labels.h"
-
 #include "data/viewmodels/detail_technical.h"
 #include "l10n/app_localizations.h"
 
