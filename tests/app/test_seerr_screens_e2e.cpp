@@ -513,6 +513,36 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), first, 5000);
     }
 
+    // A request card's date is written as the language writes its dates: the
+    // month's short name in that language, day and year in its order and digits.
+    void aRequestDateReadsInTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("de") << "de" << QStringLiteral("17. Mai 2024");
+        QTest::newRow("ar") << "ar" << QString::fromUtf8("\u0661\u0667 \u0645\u0627\u064a\u0648 \u0662\u0660\u0662\u0664");
+        QTest::newRow("en") << "en" << QStringLiteral("May 17, 2024");
+    }
+    void aRequestDateReadsInTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, date);
+        auto preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(UserPreferences::languageOverride, language));
+        router().push(QStringLiteral("/seerr/requests"));
+        QTRY_VERIFY_WITH_TIMEOUT(hubModel() && hubModel()->requestCards().size() == 1, 20000);
+        QQuickItem *page = visibleOnTop(*m_app, m_window, QStringLiteral("seerrRequestsScreen"));
+        const QString card = QStringLiteral("seerrRequestCard_") + QString::fromUtf8("Quiet <b>Harbour</b>");
+        QTRY_VERIFY_WITH_TIMEOUT(findNamedItem(page, card), 10000);
+        QStringList texts;
+        QTRY_VERIFY2_WITH_TIMEOUT((texts.clear(), seerrScreenTexts(findNamedItem(page, card), texts), texts.contains(date)),
+                                  qPrintable(texts.join(u'|')), 10000);
+        shot(QStringLiteral("request-date-") + language);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/seerr/requests"), 10000);
+        awaitTask(preferences->set(UserPreferences::languageOverride, QString()));
+    }
+
     // The hub's lists pulled down past their top read their first page
     // again, the cards standing meanwhile; the cards have faded in. A TV has
     // nothing to pull with.

@@ -49,6 +49,8 @@ private slots:
     void pureFormatters();
     void shortDayLabels_data();
     void shortDayLabels();
+    void mediumDateLabels_data();
+    void mediumDateLabels();
     void decodeCopyEncode();
     void presetsAndEstimates();
     void groupsAndLabels();
@@ -431,6 +433,26 @@ void ItemHelpersTest::shortDayLabels()
     QFETCH(QString, locale);
     QFETCH(QString, text);
     TARVO_COMPARE_EQ(shortDayLabel(QDate(2027, 1, 4), QLocale(locale)), text);
+}
+
+// The long date of each language without its weekday, the month's name
+// shortened: the weekday's joining words go with it, wherever it stands.
+void ItemHelpersTest::mediumDateLabels_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("en: month first") << "en" << "Jan 4, 2027";
+    QTest::newRow("de: day first with points") << "de" << "4. Jan. 2027";
+    QTest::newRow("es: quoted words") << "es" << "4 de ene de 2027";
+    QTest::newRow("zh: weekday last") << "zh" << "2027年1月4日";
+    QTest::newRow("ar: its own digits") << "ar" << "٤ يناير ٢٠٢٧";
+}
+
+void ItemHelpersTest::mediumDateLabels()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    TARVO_COMPARE_EQ(mediumDateLabel(QDate(2027, 1, 4), QLocale(locale)), text);
 }
 
 void ItemHelpersTest::decodeCopyEncode()

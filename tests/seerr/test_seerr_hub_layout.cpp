@@ -171,9 +171,10 @@ private slots:
         QCOMPARE(requestTitle(media, summary, l10n), QStringLiteral("A series"));
         QCOMPARE(requestTitle(SeerrMedia{}, summary, l10n), QStringLiteral("From summary"));
         QCOMPARE(posterPath(SeerrMedia{}, summary), std::optional<QString>(QStringLiteral("/s.jpg")));
-        QCOMPARE(shortDate(QStringLiteral("not a date")), QString());
-        QCOMPARE(shortDate(std::nullopt), QString());
-        QVERIFY(!shortDate(QStringLiteral("2024-05-17T10:00:00.000Z")).isEmpty());
+        const QLocale german(QStringLiteral("de_DE"));
+        QCOMPARE(shortDate(QStringLiteral("not a date"), german), QString());
+        QCOMPARE(shortDate(std::nullopt, german), QString());
+        QCOMPARE(shortDate(QStringLiteral("2024-05-17T10:00:00.000"), german), QStringLiteral("17. Mai 2024"));
     }
 
     void issueKindLine_data()

@@ -127,6 +127,33 @@ QString shortDayLabel(const QDate &day, const QLocale &locale)
     return locale.toString(day, format.trimmed());
 }
 
+QString mediumDateLabel(const QDate &day, const QLocale &locale)
+{
+    QList<FormatPiece> pieces = formatPieces(locale.dateFormat(QLocale::LongFormat));
+    // The weekday goes with the blanks and marks that join it to the rest of
+    // the date; a word beside it ("日") stays.
+    const auto joining = [](QChar c) { return c != u'\'' && (c.isSpace() || c.isPunct()); };
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (!pieces.at(i).field || !pieces.at(i).text.startsWith(u'd') || pieces.at(i).text.size() < 3)
+            continue;
+        if (i + 1 < pieces.size() && !pieces.at(i + 1).field) {
+            QString &next = pieces[i + 1].text;
+            while (!next.isEmpty() && joining(next.front()))
+                next.remove(0, 1);
+        } else if (i > 0 && !pieces.at(i - 1).field) {
+            QString &previous = pieces[i - 1].text;
+            while (!previous.isEmpty() && joining(previous.back()))
+                previous.chop(1);
+        }
+        pieces.remove(i);
+        break;
+    }
+    QString format;
+    for (const FormatPiece &piece : pieces)
+        format += piece.field && piece.text == QLatin1String("MMMM") ? QStringLiteral("MMM") : piece.text;
+    return locale.toString(day, format.trimmed());
+}
+
 namespace {
 
 QString rangeLabelOf(const QString &value)

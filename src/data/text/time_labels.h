@@ -30,6 +30,9 @@ QString formatClockTime(const QDateTime &time, bool use24Hour);
 // A day as the locale writes its long date, without the year and with the short
 // names of the weekday and the month: "Mon, Jan 4", "lun. 4 janv.", "1月4日周一".
 QString shortDayLabel(const QDate &day, const QLocale &locale);
+// A day as the locale writes its long date, without the weekday and with the
+// short name of the month: "Jan 4, 2026", "4. Jan. 2026", "2026年1月4日".
+QString mediumDateLabel(const QDate &day, const QLocale &locale);
 QString videoRangeLabel(const Json &videoStream);
 QString videoRangeLabel(const MediaStream &videoStream);
 bool showsMediaTypeBadges(MediaTypeBadgeBehavior behavior, const std::vector<AggregatedItem> &items);

@@ -1,5 +1,6 @@
 #include "data/viewmodels/detail_file_information.h"
 
+#include "data/text/time_labels.h"
 #include "data/viewmodels/detail_technical.h"
 #include "l10n/app_localizations.h"
 
@@ -93,7 +94,7 @@ DetailFileInformation detailFileInformation(const AggregatedItem &item, const Me
                                         source.container.isEmpty() ? l10n.unknown() : source.container.toUpper());
     if (const std::optional<QDateTime> created = item.dateCreated())
         info.dateLine = l10n.dateCreatedFormat(
-            QLocale(l10n.localeName()).toString(created->toLocalTime().date(), QStringLiteral("MMM d, yyyy")));
+            mediumDateLabel(created->toLocalTime().date(), QLocale(l10n.localeName())));
 
     QList<const MediaStream *> audio;
     QList<const MediaStream *> subtitles;

@@ -256,14 +256,7 @@ QString badgeUnlockedLine(const AchievementBadge &badge, const AppLocalizations 
 {
     if (!badge.unlocked || !badge.unlockedAt)
         return {};
-    const QLocale locale(l10n.localeName());
-    // A medium date: the month's short name and the full year, in the order
-    // of the locale's short date.
-    const QString order = locale.dateFormat(QLocale::ShortFormat).trimmed();
-    const QString format = order.startsWith(QLatin1Char('M'))   ? QStringLiteral("MMM d, yyyy")
-                           : order.startsWith(QLatin1Char('y')) ? QStringLiteral("yyyy MMM d")
-                                                                : QStringLiteral("d MMM yyyy");
-    return l10n.achievementsUnlockedOn(locale.toString(badge.unlockedAt->toLocalTime().date(), format));
+    return l10n.achievementsUnlockedOn(mediumDateLabel(badge.unlockedAt->toLocalTime().date(), QLocale(l10n.localeName())));
 }
 
 QColor tierColor(const std::optional<AchievementRank> &rank, const QColor &accent)

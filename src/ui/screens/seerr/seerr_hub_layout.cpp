@@ -1,6 +1,7 @@
 #include "ui/screens/seerr/seerr_hub_layout.h"
 
 #include "data/repositories/seerr_repository.h"
+#include "data/text/time_labels.h"
 #include "l10n/app_localizations.h"
 
 #include <QDateTime>
@@ -123,14 +124,14 @@ QString userName(const std::optional<SeerrUser> &user, const AppLocalizations &l
     return QStringLiteral("Unknown");
 }
 
-QString shortDate(const std::optional<QString> &iso)
+QString shortDate(const std::optional<QString> &iso, const QLocale &locale)
 {
     if (!iso || iso->isEmpty())
         return {};
     const QDateTime at = QDateTime::fromString(*iso, Qt::ISODateWithMs);
     if (!at.isValid())
         return {};
-    return QLocale().toString(at.toLocalTime().date(), QStringLiteral("MMM d, yyyy"));
+    return mediumDateLabel(at.toLocalTime().date(), locale);
 }
 
 QString issueTypeLabel(qint64 issueType, const AppLocalizations &l10n)

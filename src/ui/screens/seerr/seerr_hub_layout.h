@@ -8,6 +8,7 @@
 #include "data/requests/seerr_records.h"
 #include "preference/preference_enum_types.h"
 
+#include <QLocale>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -76,7 +77,7 @@ std::optional<QString> posterPath(const std::optional<SeerrMedia> &media, const 
 // catalogue's "Unknown" without a user.
 QString userName(const std::optional<SeerrUser> &user, const AppLocalizations &l10n);
 // The short local date of an ISO time; empty when there is none.
-QString shortDate(const std::optional<QString> &iso);
+QString shortDate(const std::optional<QString> &iso, const QLocale &locale);
 
 QString issueTypeLabel(qint64 issueType, const AppLocalizations &l10n);
 QString issueScopeLabel(const SeerrIssue &issue, const AppLocalizations &l10n);

@@ -179,7 +179,7 @@ void SeerrRequestsScreenModel::rebuild()
             card.statusLabel = status.label;
             card.statusTone = int(status.tone);
             card.requester = hub::userName(request.requestedBy, l10n);
-            card.date = hub::shortDate(request.createdAt);
+            card.date = hub::shortDate(request.createdAt, QLocale(l10n.localeName()));
             card.actions = int(hub::requestActions(request, manage, s.actioningRequestId == request.id));
             if (const std::optional<SeerrDownloadSummary> download = SeerrDownloadSummary::forRequest(request)) {
                 card.downloading = true;
@@ -203,7 +203,7 @@ void SeerrRequestsScreenModel::rebuild()
             card.statusTone = int(status.tone);
             card.replies = std::max(0, int(issue.comments.size()) - 1);
             card.reporter = hub::userName(issue.createdBy, l10n);
-            card.date = hub::shortDate(issue.createdAt);
+            card.date = hub::shortDate(issue.createdAt, QLocale(l10n.localeName()));
             card.open = issue.status == 1;
             card.canResolve = m_issuesVm->canResolve(issue);
             card.busy = s.actioningIssueId == issue.id;
