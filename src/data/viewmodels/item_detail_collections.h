@@ -85,14 +85,12 @@ public:
     // and the box sets holding the item.
     QCoro::Task<void> loadBoxSet(FlowTicket ticket);
     QCoro::Task<void> loadParentCollection(FlowTicket ticket);
+    // The page's calls: what a former load found is forgotten, and the
+    // cache's user data laid over the lists (true when any item changed).
+    void reset();
+    bool applyUserData(const UserDataSync &cache);
 
 private:
-    friend class ItemDetailViewModel; // forgets a former load and overlays user data
-
-    // Forgets what a former load of the page found.
-    void reset();
-    // Lays the cache's user data over the lists; true when any item changed.
-    bool applyUserData(const UserDataSync &cache);
 
     // Runs one page fetch with its loading flag raised around it.
     QCoro::Task<void> loadFlaggedPage(bool ItemDetailCollections::*loading,

@@ -96,19 +96,18 @@ public:
     QCoro::Task<void> loadOverlay(FlowTicket ticket);
     QCoro::Task<void> loadAppearances(FlowTicket ticket);
 
-private:
-    friend class ItemDetailViewModel; // starts the loads and takes a request-only title's state
-
-    // Forgets what a former load of the page found.
+    // The page's calls: what a former load found is forgotten; the title
+    // model's polling stops; the title model over the session's repository
+    // (none without the service); the model's state taken as the layouts
+    // read it (a request-only title's).
     void reset();
-    // Stops the title model's polling.
     void dispose();
-    QCoro::Task<void> loadOverlayTitle(FlowTicket ticket);
-    // The title model over the session's repository; none without the service.
     QCoro::Task<SeerrMediaDetailViewModel *> titleModelFor(FlowTicket ticket);
-    void onTitleChanged();
-    // Takes the model's state as the layouts read it.
     void takeModelState();
+
+private:
+    QCoro::Task<void> loadOverlayTitle(FlowTicket ticket);
+    void onTitleChanged();
 
     ItemDetailViewModel &m_page;
     ItemDetailPageLinks m_links;

@@ -54,13 +54,12 @@ public:
     QCoro::Task<void> loadUpcomingEpisode(FlowTicket ticket);
     QCoro::Task<void> loadSeriesLogo(FlowTicket ticket);
 
-private:
-    friend class ItemDetailViewModel; // overlays user data and takes a request-only title's seasons
-
-    // The seasons a request-only title lists.
+    // The page's calls: the seasons a request-only title lists, and the
+    // cache's user data laid over the lists (true when any item changed).
     void setSeasons(QList<AggregatedItem> seasons);
-    // Lays the cache's user data over the lists; true when any item changed.
     bool applyUserData(const UserDataSync &cache);
+
+private:
 
     ItemDetailViewModel &m_page;
     ItemDetailPageLinks m_links;
