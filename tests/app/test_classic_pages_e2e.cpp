@@ -410,7 +410,7 @@ private slots:
         QVERIFY(preferences);
         QTRY_COMPARE_WITH_TIMEOUT(preferences->get(UserPreferences::personPageSortOption), QStringLiteral("releaseDateDesc"),
                                   5000);
-        QTRY_VERIFY_WITH_TIMEOUT(firstWork() != alphabetical || pageModel()->filmographyMovies().size() < 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(firstWork() != alphabetical || pageModel()->sections().filmographyMovies().size() < 2, 5000);
         key(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailAction_display"), 5000);
@@ -559,7 +559,7 @@ private slots:
         users->setCurrentUser(guest);
         router().push(QStringLiteral("/item/") + kAlbum);
         waitReady(kAlbum);
-        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->tracks().size() == 3, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->sections().tracks().size() == 3, 20000);
         const bool tv = m_layout == u"tv";
         // Right to left the row runs from the right: Left goes on.
         const bool mirrored = QGuiApplication::layoutDirection() == Qt::RightToLeft;
@@ -655,7 +655,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-p1"), 5000);
         key(Qt::Key_Right);
         QTRY_COMPARE_WITH_TIMEOUT(m_server->detail().playlists[kPlaylist].at(1).entryId, QStringLiteral("p1"), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->tracks().at(1).id(), trackId(1), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->sections().tracks().at(1).id(), trackId(1), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-p1"), 5000);
 
         // The entry's sheet moves it back up, and the focus goes with it.
@@ -665,7 +665,7 @@ private slots:
         QVERIFY(sheet && findNamedItem(sheet, QStringLiteral("trackSheet_deleteFromPlaylist")));
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(m_server->detail().playlists[kPlaylist].at(0).entryId, QStringLiteral("p1"), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->tracks().at(0).id(), trackId(1), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->sections().tracks().at(0).id(), trackId(1), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-p1"), 5000);
         // It removes the entry from the playlist; the focus stays in the list.
         openSheet();
@@ -673,7 +673,7 @@ private slots:
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(m_server->detail().playlists[kPlaylist].size(), std::size_t(2), 20000);
         QCOMPARE(m_server->detail().playlists[kPlaylist].at(0).entryId, QStringLiteral("p2"));
-        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->tracks().size(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->sections().tracks().size(), 2, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-p2"), 5000);
 
         // A pointer drags the first entry's handle below the second (no
@@ -688,7 +688,7 @@ private slots:
                 QTest::mouseMove(m_window, start + QPoint(0, dy), 10);
             QTest::mouseRelease(m_window, Qt::LeftButton, {}, start + QPoint(0, 64), 10);
             QTRY_COMPARE_WITH_TIMEOUT(m_server->detail().playlists[kPlaylist].at(1).entryId, QStringLiteral("p2"), 20000);
-            QTRY_COMPARE_WITH_TIMEOUT(pageModel()->tracks().at(1).id(), trackId(2), 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(pageModel()->sections().tracks().at(1).id(), trackId(2), 5000);
         }
         back(m_base);
     }

@@ -300,7 +300,7 @@ private slots:
         m_server->putItems(liked);
         const QString series = m_server->itemIds(QStringLiteral("Series")).value(0);
         waitReady(series);
-        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->series().seasonsLoaded() && pageModel()->nextUp() && pageModel()->similarLoaded(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->series().seasonsLoaded() && pageModel()->sections().nextUp() && pageModel()->sections().similarLoaded(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(sectionIdsOfPage().contains(QStringLiteral("detailSeriesSeasons")), 20000);
         shot(QStringLiteral("series"));
         walkSections();
@@ -321,7 +321,7 @@ private slots:
         const QString episode = pageModel()->series().episodes().at(0).id();
         key(Qt::Key_Return);
         waitReady(episode);
-        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->series().episodesLoaded() && pageModel()->similarLoaded(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->series().episodesLoaded() && pageModel()->sections().similarLoaded(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(sectionIdsOfPage().contains(QStringLiteral("detailEpisodeSeasonEpisodes")), 20000);
         // One button looks focused, the one with the focus; the liked Rate
         // button is lit in its own colour, not in the focus look.
@@ -382,11 +382,11 @@ private slots:
             shot(QStringLiteral("loading"));
         m_server->http().setLatency(0);
         waitReady(film);
-        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->similarLoaded(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->sections().similarLoaded(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(sectionIdsOfPage().contains(QStringLiteral("detailMovieCast")), 20000);
-        QCOMPARE(pageModel()->similarSource(), SimilarSource::velkora);
-        QCOMPARE(pageModel()->similarItems().size(), 2);
-        QCOMPARE(pageModel()->similarItems().at(0).name(), QStringLiteral("Plugin pick <b>1</b>"));
+        QCOMPARE(pageModel()->sections().similarSource(), SimilarSource::velkora);
+        QCOMPARE(pageModel()->sections().similarItems().size(), 2);
+        QCOMPARE(pageModel()->sections().similarItems().at(0).name(), QStringLiteral("Plugin pick <b>1</b>"));
         QVERIFY(sectionIdsOfPage().contains(QStringLiteral("detailMovieSimilar")));
         // The rows below the view are built after the page's first frame.
         QTRY_VERIFY(plainTexts(currentPage()).contains(QStringLiteral("Plugin pick <b>1</b>")));
@@ -520,7 +520,7 @@ private slots:
         // The panel is built only where it shows.
         QQuickItem *lyrics = nullptr;
         if (m_compact) {
-            QTRY_VERIFY_WITH_TIMEOUT(!pageModel()->lyrics().lines.empty(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(!pageModel()->sections().lyrics().lines.empty(), 20000);
             lyrics = findNamedItem(page, QStringLiteral("lyricsText"));
             QVERIFY(!lyrics || !lyrics->isVisible());
         } else {
@@ -626,7 +626,7 @@ private slots:
                                                    {"Type", "Video"}, {"MediaType", "Video"}}}));
         m_app->openLink(QStringLiteral("tarvotv://open?id=") + bare);
         waitReady(bare);
-        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->similarLoaded(), true, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->sections().similarLoaded(), true, 20000);
         QVERIFY(sectionIdsOfPage().isEmpty() || !sectionIdsOfPage().contains(QStringLiteral("detailMovieCast")));
         QQuickItem *title = findNamedItem(currentPage(), QStringLiteral("itemDetailTitle"));
         QCOMPARE(title->property("text").toString(), QStringLiteral("Bare <b>Clip</b>"));

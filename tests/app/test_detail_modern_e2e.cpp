@@ -287,7 +287,7 @@ private slots:
             return;
         QVERIFY(!findNamedItem(currentPage(), QStringLiteral("classicDetailContent")));
         ItemDetailViewModel *vm = viewModel();
-        QTRY_VERIFY_WITH_TIMEOUT(vm->series().seasonsLoaded() && vm->nextUp(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(vm->series().seasonsLoaded() && vm->sections().nextUp(), 20000);
 
         // The hero: the series' name as plain text, its facts.
         QQuickItem *title = findNamedItem(content(), QStringLiteral("modernTitle"));
@@ -302,7 +302,7 @@ private slots:
         QCOMPARE(ids.mid(0, 2), (QStringList{"seasons", "episodes"}));
         QCOMPARE(pageValue("selectedTab").toInt(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(pageValue("upNext.shown").toBool(), 20000);
-        QCOMPARE(pageValue("upNext.itemId").toString(), vm->nextUp()->id());
+        QCOMPARE(pageValue("upNext.itemId").toString(), vm->sections().nextUp()->id());
         // The season cards' and the up-next card's pictures come through the
         // artwork pipeline, as every other picture of the page does.
         QTRY_VERIFY_WITH_TIMEOUT(artworkShown(findNamedItem(content(), QStringLiteral("seasonsFirst"))), 20000);
@@ -404,8 +404,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         ItemDetailViewModel *vm = viewModel();
-        QTRY_VERIFY_WITH_TIMEOUT(vm->series().allSeriesEpisodesLoaded() && vm->nextUp(), 20000);
-        const QString nextUp = vm->nextUp()->id();
+        QTRY_VERIFY_WITH_TIMEOUT(vm->series().allSeriesEpisodesLoaded() && vm->sections().nextUp(), 20000);
+        const QString nextUp = vm->sections().nextUp()->id();
         const int episodesTab = int(pageValue("tabIds").toStringList().indexOf(QStringLiteral("episodes")));
         QVERIFY(episodesTab > 0);
         QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName() == u"modernTab_0"; }), qPrintable(focusedName()));
@@ -724,7 +724,7 @@ private slots:
         shot(QStringLiteral("tracks"));
         key(Qt::Key_Right);
         QTRY_COMPARE_WITH_TIMEOUT(m_server->detail().playlists[id].at(1).entryId, QStringLiteral("m1"), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(viewModel()->tracks().at(1).id(), QStringLiteral("modern-track-1"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(viewModel()->sections().tracks().at(1).id(), QStringLiteral("modern-track-1"), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("track-m1"), 5000);
         // The track's sheet, and back to its row.
         key(Qt::Key_Menu);

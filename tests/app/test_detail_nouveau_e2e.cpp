@@ -327,7 +327,7 @@ private slots:
         // the people's portraits (a portrait reads as a button named by the
         // person and the role).
         QTRY_VERIFY_WITH_TIMEOUT(pageModel()->people()->count() > 0, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(viewModel() && viewModel()->similarLoaded(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(viewModel() && viewModel()->sections().similarLoaded(), 10000);
         const bool similar = pageModel()->discovery()->related()->count() > 0;
         if (similar) {
             key(Qt::Key_Down);

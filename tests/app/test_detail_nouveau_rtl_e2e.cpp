@@ -345,7 +345,7 @@ private slots:
         // episode): the texts are read once both are in.
         ItemDetailViewModel *vm = detailViewModelOf(currentDetailScreen(router()));
         QVERIFY(vm);
-        QTRY_VERIFY_WITH_TIMEOUT(vm->series().seasonsLoaded() && vm->nextUp(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(vm->series().seasonsLoaded() && vm->sections().nextUp(), 20000);
         DetailActionRowModel *row = qobject_cast<DetailActionRowModel *>(
             named(QStringLiteral("detailActions"))->property("rowModel").value<QObject *>());
         QVERIFY(row);

@@ -342,7 +342,7 @@ private slots:
         m_server->http().clearFaults();
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(detailViewModelOf(currentDetailScreen(router()))
-                                     && detailViewModelOf(currentDetailScreen(router()))->tracks().size() == 3,
+                                     && detailViewModelOf(currentDetailScreen(router()))->sections().tracks().size() == 3,
                                  20000);
         QCOMPARE(detailViewModelOf(currentDetailScreen(router()))->state(), ItemDetailState::ready);
         press(Qt::Key_Escape);

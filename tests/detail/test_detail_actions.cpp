@@ -258,23 +258,23 @@ private slots:
         addPlaylist(rig);
         auto page = rig.page(QString::fromLatin1(kPlaylist));
         awaitTask(page->load());
-        QTRY_COMPARE_WITH_TIMEOUT(page->tracks().size(), 4, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->sections().tracks().size(), 4, 10000);
         QVERIFY(page->canManagePlaylistTracks());
 
         awaitTask(page->reorderPlaylistTrack(0, 2));
-        QCOMPARE(entryIds(page->tracks()), (QStringList{"entry-1", "entry-2", "entry-0", "entry-again"}));
+        QCOMPARE(entryIds(page->sections().tracks()), (QStringList{"entry-1", "entry-2", "entry-0", "entry-again"}));
         // Out of range: nothing is sent.
         awaitTask(page->reorderPlaylistTrack(0, 4));
         QCOMPARE(rig.count("/Move/"), 1);
 
         // Only the given entry of a song listed twice goes.
-        awaitTask(page->removeTrackFromPlaylist(page->tracks().at(3)));
-        QCOMPARE(entryIds(page->tracks()), (QStringList{"entry-1", "entry-2", "entry-0"}));
+        awaitTask(page->removeTrackFromPlaylist(page->sections().tracks().at(3)));
+        QCOMPARE(entryIds(page->sections().tracks()), (QStringList{"entry-1", "entry-2", "entry-0"}));
 
         // A refused move shows the previous order again.
         rig.server.http().addFault("POST", "/Move/", FakeResponse::text("no", 500), 1);
         awaitTask(page->reorderPlaylistTrack(2, 0));
-        QCOMPARE(entryIds(page->tracks()), (QStringList{"entry-1", "entry-2", "entry-0"}));
+        QCOMPARE(entryIds(page->sections().tracks()), (QStringList{"entry-1", "entry-2", "entry-0"}));
 
         awaitTask(page->renamePlaylist(QStringLiteral("  Road Trip  ")));
         awaitTask(page->renamePlaylist(QStringLiteral("Night Drive")));
@@ -292,17 +292,17 @@ private slots:
         addPlaylist(rig);
         auto page = rig.page(QString::fromLatin1(kPlaylist));
         awaitTask(page->load());
-        QTRY_COMPARE_WITH_TIMEOUT(page->tracks().size(), 4, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->sections().tracks().size(), 4, 10000);
         const auto listing = rig.server.http().hold(
             "GET", QStringLiteral("^/Playlists/%1/Items$").arg(QString::fromLatin1(kPlaylist)), 1);
         QCoro::Task<void> move = page->reorderPlaylistTrack(0, 2);
         QTRY_COMPARE_WITH_TIMEOUT(listing->arrived(), 1, 10000);
-        QCOMPARE(entryIds(page->tracks()), (QStringList{"entry-1", "entry-2", "entry-0", "entry-again"}));
-        awaitTask(page->removeTrackFromPlaylist(page->tracks().at(2)));
-        QCOMPARE(entryIds(page->tracks()), (QStringList{"entry-1", "entry-2", "entry-again"}));
+        QCOMPARE(entryIds(page->sections().tracks()), (QStringList{"entry-1", "entry-2", "entry-0", "entry-again"}));
+        awaitTask(page->removeTrackFromPlaylist(page->sections().tracks().at(2)));
+        QCOMPARE(entryIds(page->sections().tracks()), (QStringList{"entry-1", "entry-2", "entry-again"}));
         listing->releaseAll();
         awaitTask(std::move(move));
-        QCOMPARE(entryIds(page->tracks()), (QStringList{"entry-1", "entry-2", "entry-again"}));
+        QCOMPARE(entryIds(page->sections().tracks()), (QStringList{"entry-1", "entry-2", "entry-again"}));
     }
 
     void boxSetPagesAndPlayOrder()
@@ -319,7 +319,7 @@ private slots:
         QCOMPARE(page->collections().playlistItems().first().id(), childId(0));
         QCOMPARE(page->collections().flattenedIds()->last(), childId(119));
         QCOMPARE(page->collections().flattenedIds()->mid(0, 3), (QStringList{childId(0), childId(1), childId(2)}));
-        QCOMPARE(page->nextUp()->id(), childId(0));
+        QCOMPARE(page->sections().nextUp()->id(), childId(0));
 
         awaitTask(page->collections().loadMoreCollectionItems());
         awaitTask(page->collections().loadMoreCollectionItems());

@@ -55,7 +55,7 @@ private slots:
         page.setViewModel(vm.get());
         vm->load();
         QTRY_COMPARE_WITH_TIMEOUT(vm->state(), ItemDetailState::ready, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(vm->similarLoaded(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(vm->sections().similarLoaded(), 10000);
 
         QCOMPARE(page.pageKindName(), QStringLiteral("movie"));
         QCOMPARE(page.hero()->title(), QStringLiteral("Night Train to Lisbon"));

@@ -108,7 +108,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(std::all_of(last.begin(), last.end(),
                                              [&](const QString &l) { return rig.asked(kSecondaryRoutes).contains(l); }),
                                  10000);
-        QTRY_VERIFY_WITH_TIMEOUT(page->similarLoaded(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(page->sections().similarLoaded(), 10000);
         const QStringList asked = rig.asked(kSecondaryRoutes);
         for (qsizetype g = 0; g + 1 < groups.size(); ++g)
             QVERIFY2(allBefore(asked, groups[g].split('+'), groups[g + 1].split('+')), qPrintable(asked.join(' ')));
@@ -181,10 +181,10 @@ private slots:
         c.nextUpTimeout = std::chrono::milliseconds(300);
         ItemDetailViewModel page(c, {rig.first("Series"), std::nullopt, std::nullopt, std::nullopt});
         awaitTask(page.load());
-        QTRY_VERIFY_WITH_TIMEOUT(page.similarLoaded(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(page.sections().similarLoaded(), 10000);
         QCOMPARE(page.state(), ItemDetailState::ready);
-        QVERIFY(!page.nextUp());
-        QVERIFY(page.features().isEmpty());
+        QVERIFY(!page.sections().nextUp());
+        QVERIFY(page.sections().features().isEmpty());
         QVERIFY(page.series().seasonsLoaded());
         QVERIFY(!page.series().seasons().isEmpty());
         nextUp->releaseAll();
@@ -205,8 +205,8 @@ private slots:
         rig.server.detail().lyrics[song] = {{"Lyrics", {{{"Start", 0}, {"Text", "one"}}, {{"Start", timed ? 20000000 : 0}, {"Text", "two"}}}}};
         auto page = rig.page(song);
         awaitTask(page->load());
-        QTRY_COMPARE_WITH_TIMEOUT(int(page->lyrics().lines.size()), 2, 10000);
-        QCOMPARE(page->lyrics().isSynced, timed);
+        QTRY_COMPARE_WITH_TIMEOUT(int(page->sections().lyrics().lines.size()), 2, 10000);
+        QCOMPARE(page->sections().lyrics().isSynced, timed);
 
         // Extras that list the film itself leave it out.
         const QString film = rig.first("Movie");
@@ -215,7 +215,7 @@ private slots:
              {{"Id", "e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1"}, {"Name", "Making of"}, {"Type", "Video"}, {"ExtraType", "BehindTheScenes"}}});
         auto filmPage = rig.page(film);
         awaitTask(filmPage->load());
-        QTRY_COMPARE_WITH_TIMEOUT(idsOf(filmPage->features()), QStringList{"e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1"}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(idsOf(filmPage->sections().features()), QStringList{"e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1"}, 10000);
     }
 
     void blockedItemLoadsNothingMore()
@@ -386,7 +386,7 @@ private slots:
             QCOMPARE(int(page->series().upcomingEpisode()->seasonNumber), 2);
             QCOMPARE(int(page->series().upcomingEpisode()->episodeNumber), 5);
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(page->similarLoaded(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(page->sections().similarLoaded(), 10000);
             QVERIFY(!page->series().upcomingEpisode());
         }
     }
@@ -465,7 +465,7 @@ private slots:
         rig.server.http().addFault("GET", "/Similar$", FakeResponse::text("boom", 500), 1);
         auto page = rig.page(rig.first("Movie"));
         awaitTask(page->load());
-        QTRY_VERIFY_WITH_TIMEOUT(page->similarLoaded(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(page->sections().similarLoaded(), 10000);
         QList<FakeRequest> similar;
         for (const FakeRequest &r : rig.server.http().requests())
             if (r.path.endsWith(QLatin1String("/Similar")))
@@ -474,8 +474,8 @@ private slots:
         QCOMPARE(similar[0].queryValue("bypass").value_or(QString()), QStringLiteral("velkora"));
         QCOMPARE(similar[0].queryValue("Limit").value_or(QString()), QStringLiteral("20"));
         QVERIFY(!similar[1].queryValue("bypass"));
-        QCOMPARE(page->similarSource(), SimilarSource::jellyfin);
-        QVERIFY(!page->similarItems().isEmpty());
+        QCOMPARE(page->sections().similarSource(), SimilarSource::jellyfin);
+        QVERIFY(!page->sections().similarItems().isEmpty());
     }
 
     void episodeOutsideItsSeasonContext()

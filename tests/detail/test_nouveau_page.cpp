@@ -782,8 +782,8 @@ private slots:
         const DirectPlayKey key = forecast->asked.first();
         ItemDetailViewModel *vm = r.screen->viewModel();
         QString expected;
-        if (vm->nextUp()) {
-            expected = vm->nextUp()->id();
+        if (vm->sections().nextUp()) {
+            expected = vm->sections().nextUp()->id();
         } else {
             for (const AggregatedItem &episode : vm->series().allSeriesEpisodes()) {
                 if (!episode.isPlayed()) {

@@ -69,10 +69,10 @@ DetailDiscoverySources detailDiscoverySources(const ItemDetailViewModel &viewMod
     const std::optional<AggregatedItem> &item = viewModel.item();
     if (!item || !supported(*item))
         return out;
-    out.similar = viewModel.similarItems();
+    out.similar = viewModel.sections().similarItems();
     // The server holds no title only the request service knows, nor its
     // similar ones: nothing is loaded for such a page, so nothing waits.
-    out.similarLoaded = viewModel.similarLoaded() || viewModel.isSeerrOnly();
+    out.similarLoaded = viewModel.sections().similarLoaded() || viewModel.isSeerrOnly();
     out.seerrExpected = viewModel.seerr().available() && (hasText(item->tmdbId()) || hasText(item->imdbId()));
     if (out.seerrExpected) {
         // Settled without a title model (no service could be reached): nothing

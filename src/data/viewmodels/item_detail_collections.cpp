@@ -47,8 +47,8 @@ std::optional<qint64> positiveId(const std::optional<QString> &text)
 
 bool ItemDetailCollections::showMissingCollectionItems() const
 {
-    const bool wanted = !m_page.m_c.preferences || m_page.m_c.preferences->get(UserPreferences::seerrShowMissingCollectionItems);
-    return wanted && m_page.m_c.plugin.seerrAvailable && m_page.m_c.plugin.seerrAvailable() && m_page.m_c.seerr;
+    const bool wanted = !m_links.collaborators.preferences || m_links.collaborators.preferences->get(UserPreferences::seerrShowMissingCollectionItems);
+    return wanted && m_links.collaborators.plugin.seerrAvailable && m_links.collaborators.plugin.seerrAvailable() && m_links.collaborators.seerr;
 }
 
 void ItemDetailCollections::reset()
@@ -109,23 +109,23 @@ bool ItemDetailCollections::applyUserData(const UserDataSync &cache)
 
 QCoro::Task<void> ItemDetailCollections::fetchCollectionPage(FlowTicket ticket)
 {
-    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
+    const std::shared_ptr<MediaServerClient> client = m_links.collaborators.client;
     ItemsQuery query;
-    query.parentId = m_page.m_itemId;
+    query.parentId = m_page.itemId();
     query.startIndex = m_collectionStartIndex;
     query.limit = kCollectionPageSize;
     query.fields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo,People");
     const Json answer = co_await client->itemsApi().getItems(query);
     if (!ticket)
         co_return;
-    const QList<AggregatedItem> page = m_page.m_records.items(answer);
+    const QList<AggregatedItem> page = m_links.records.items(answer);
     const std::optional<std::int64_t> total = jsonread::toInt(jsonread::find(answer, "TotalRecordCount"));
     if (total)
         m_collectionTotalCount = int(*total);
     m_collectionStartIndex += int(page.size());
     m_collectionHasMore = total ? m_collectionStartIndex < m_collectionTotalCount : page.size() == kCollectionPageSize;
     m_collectionItems = m_collectionItems + page;
-    m_page.notifyListeners();
+    m_links.changed();
 }
 
 QCoro::Task<void> ItemDetailCollections::loadCollectionItems(FlowTicket ticket)
@@ -141,9 +141,9 @@ QCoro::Task<void> ItemDetailCollections::loadCollectionItems(FlowTicket ticket)
 QCoro::Task<void> ItemDetailCollections::loadFlaggedPage(bool ItemDetailCollections::*loading,
                                                        QCoro::Task<void> (ItemDetailCollections::*fetch)(FlowTicket))
 {
-    const FlowTicket ticket = m_page.m_loads.join(&m_page);
+    const FlowTicket ticket = m_links.loadTicket();
     this->*loading = true;
-    m_page.notifyListeners();
+    m_links.changed();
     const bool playlist = fetch == &ItemDetailCollections::fetchPlaylistPage;
     try {
         co_await (this->*fetch)(ticket);
@@ -157,7 +157,7 @@ QCoro::Task<void> ItemDetailCollections::loadFlaggedPage(bool ItemDetailCollecti
     if (!ticket)
         co_return;
     this->*loading = false;
-    m_page.notifyListeners();
+    m_links.changed();
 }
 
 QCoro::Task<void> ItemDetailCollections::loadMoreCollectionItems()
@@ -191,12 +191,12 @@ QCoro::Task<std::optional<QList<AggregatedItem>>> ItemDetailCollections::refresh
 
 QCoro::Task<void> ItemDetailCollections::refreshCollectionItems()
 {
-    const FlowTicket ticket = m_page.m_loads.join(&m_page);
+    const FlowTicket ticket = m_links.loadTicket();
     const auto fresh = co_await refreshedInPlace(m_collectionItems);
     if (!ticket || !fresh)
         co_return;
     m_collectionItems = *fresh;
-    m_page.notifyListeners();
+    m_links.changed();
 }
 
 // ---- play order ------------------------------------------------------------
@@ -204,9 +204,9 @@ QCoro::Task<void> ItemDetailCollections::refreshCollectionItems()
 QCoro::Task<void> ItemDetailCollections::buildPlaylistIndex(FlowTicket ticket)
 {
     m_isBuildingPlaylistIndex = true;
-    m_page.notifyListeners();
-    const DetailPluginAccess plugin = m_page.m_c.plugin;
-    const QString id = m_page.m_itemId;
+    m_links.changed();
+    const DetailPluginAccess plugin = m_links.collaborators.plugin;
+    const QString id = m_page.itemId();
     try {
         if (plugin.available && plugin.available() && plugin.collectionOrder) {
             try {
@@ -238,7 +238,7 @@ QCoro::Task<void> ItemDetailCollections::buildPlaylistIndex(FlowTicket ticket)
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] play order failed:" << item_detail::failureText(std::current_exception());
     }
     m_isBuildingPlaylistIndex = false;
-    m_page.notifyListeners();
+    m_links.changed();
     co_await loadMorePlaylistItems();
 }
 
@@ -246,9 +246,9 @@ QCoro::Task<void> ItemDetailCollections::ensurePlaylistIndexEntries(FlowTicket t
 {
     if (m_playlistIndexEntries)
         co_return;
-    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
+    const std::shared_ptr<MediaServerClient> client = m_links.collaborators.client;
     ItemsQuery query;
-    query.parentId = m_page.m_itemId;
+    query.parentId = m_page.itemId();
     query.limit = kPlaylistIndexLimit;
     query.fields = QStringLiteral("BasicSyncInfo");
     const std::optional<QString> boxSetRating = m_page.pageRating();
@@ -260,7 +260,7 @@ QCoro::Task<void> ItemDetailCollections::ensurePlaylistIndexEntries(FlowTicket t
         if (total && *total > kPlaylistIndexLimit)
             qCInfo(lcItemDetail) << "[ItemDetailViewModel] play order cut to the first" << kPlaylistIndexLimit << "of"
                                  << *total << "children";
-        const QList<AggregatedItem> children = m_page.m_records.items(answer);
+        const QList<AggregatedItem> children = m_links.records.items(answer);
         QList<AggregatedItem> leaves;
         QStringList series;
         for (const AggregatedItem &child : children) {
@@ -280,7 +280,7 @@ QCoro::Task<void> ItemDetailCollections::ensurePlaylistIndexEntries(FlowTicket t
                     try {
                         const Json answer = co_await client->itemsApi().getEpisodes(seriesId);
                         if (ticket)
-                            *slot = m_page.m_records.items(answer, boxSetRating);
+                            *slot = m_links.records.items(answer, boxSetRating);
                     } catch (const std::exception &) {
                         qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] episodes of a series in the set failed:" << item_detail::failureText(std::current_exception());
                     }
@@ -333,7 +333,7 @@ QCoro::Task<void> ItemDetailCollections::fetchPlaylistPage(FlowTicket ticket)
 {
     if (!m_flattenedIds || m_playlistOffset >= m_flattenedIds->size())
         co_return;
-    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
+    const std::shared_ptr<MediaServerClient> client = m_links.collaborators.client;
     const QStringList page = m_flattenedIds->mid(m_playlistOffset, kPlaylistPageSize);
     ItemsQuery query;
     query.ids = page;
@@ -341,7 +341,7 @@ QCoro::Task<void> ItemDetailCollections::fetchPlaylistPage(FlowTicket ticket)
     const Json answer = co_await client->itemsApi().getItems(query);
     if (!ticket)
         co_return;
-    QList<AggregatedItem> items = m_page.m_records.items(answer);
+    QList<AggregatedItem> items = m_links.records.items(answer);
     std::stable_sort(items.begin(), items.end(), [&page](const AggregatedItem &a, const AggregatedItem &b) {
         auto rank = [&page](const QString &id) {
             const qsizetype at = page.indexOf(id);
@@ -353,24 +353,24 @@ QCoro::Task<void> ItemDetailCollections::fetchPlaylistPage(FlowTicket ticket)
     m_playlistHasMore = m_playlistOffset < m_flattenedIds->size();
     m_playlistItems = m_playlistItems + items;
     resolveNextUp();
-    m_page.notifyListeners();
+    m_links.changed();
 }
 
 QCoro::Task<void> ItemDetailCollections::refreshPlaylistItems()
 {
-    const FlowTicket ticket = m_page.m_loads.join(&m_page);
+    const FlowTicket ticket = m_links.loadTicket();
     const auto fresh = co_await refreshedInPlace(m_playlistItems);
     if (!ticket || !fresh)
         co_return;
     m_playlistItems = *fresh;
     resolveNextUp();
-    m_page.notifyListeners();
+    m_links.changed();
 }
 
 QCoro::Task<QHash<QString, AggregatedItem>> ItemDetailCollections::refetchItemsById(QStringList ids)
 {
-    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
-    const FlowTicket ticket = m_page.m_lifetime.join(&m_page);
+    const std::shared_ptr<MediaServerClient> client = m_links.collaborators.client;
+    const FlowTicket ticket = m_links.lifetimeTicket();
     QHash<QString, AggregatedItem> out;
     for (qsizetype start = 0; start < ids.size(); start += kPlaylistPageSize) {
         ItemsQuery query;
@@ -379,7 +379,7 @@ QCoro::Task<QHash<QString, AggregatedItem>> ItemDetailCollections::refetchItemsB
         const Json answer = co_await client->itemsApi().getItems(query);
         if (!ticket)
             co_return out;
-        for (const AggregatedItem &item : m_page.m_records.items(answer))
+        for (const AggregatedItem &item : m_links.records.items(answer))
             out.insert(item.id(), item);
     }
     co_return out;
@@ -388,24 +388,24 @@ QCoro::Task<QHash<QString, AggregatedItem>> ItemDetailCollections::refetchItemsB
 void ItemDetailCollections::resolveNextUp()
 {
     if (m_playlistItems.isEmpty()) {
-        m_page.m_nextUp.reset();
+        m_page.sections().setNextUp(std::nullopt);
         return;
     }
     for (const AggregatedItem &item : m_playlistItems) {
         if (!jsonread::isTrue(jsonread::find(jsonread::find(item.rawData(), "UserData"), "Played"))) {
-            m_page.m_nextUp = item;
+            m_page.sections().setNextUp(item);
             return;
         }
     }
     if (!m_playlistHasMore)
-        m_page.m_nextUp = m_playlistItems.first();
+        m_page.sections().setNextUp(m_playlistItems.first());
 }
 
 QCoro::Task<void> ItemDetailCollections::setCollectionSort(CollectionSortOption option)
 {
     if (option == m_collectionSort)
         co_return;
-    const FlowTicket ticket = m_page.m_loads.join(&m_page);
+    const FlowTicket ticket = m_links.loadTicket();
     m_collectionSort = option;
     if (option != CollectionSortOption::custom) {
         co_await ensurePlaylistIndexEntries(ticket);
@@ -414,7 +414,7 @@ QCoro::Task<void> ItemDetailCollections::setCollectionSort(CollectionSortOption 
     }
     rebuildFlattenedIds();
     resetPlaylistPaging();
-    m_page.notifyListeners();
+    m_links.changed();
     co_await loadMorePlaylistItems();
 }
 
@@ -439,11 +439,11 @@ QCoro::Task<void> ItemDetailCollections::reorderCollectionPlaylistItem(int from,
         m_flattenedIds = order;
         m_customOrderIds = order;
     }
-    m_page.notifyListeners();
-    const DetailPluginAccess plugin = m_page.m_c.plugin;
+    m_links.changed();
+    const DetailPluginAccess plugin = m_links.collaborators.plugin;
     if (plugin.available && plugin.available() && plugin.saveCollectionOrder && m_customOrderIds) {
         try {
-            co_await plugin.saveCollectionOrder(m_page.m_itemId, *m_customOrderIds);
+            co_await plugin.saveCollectionOrder(m_page.itemId(), *m_customOrderIds);
         } catch (const std::exception &) {
             qCInfo(lcItemDetail).noquote() << "[ItemDetailViewModel] collection order not saved to the plugin:" << item_detail::failureText(std::current_exception());
         }
@@ -454,10 +454,10 @@ QCoro::Task<void> ItemDetailCollections::removeFromCollection(AggregatedItem chi
 {
     if (m_page.itemType() != QLatin1String("BoxSet"))
         co_return;
-    const FlowTicket ticket = m_page.m_lifetime.join(&m_page);
-    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
-    const DetailPluginAccess plugin = m_page.m_c.plugin;
-    const QString collectionId = m_page.m_itemId;
+    const FlowTicket ticket = m_links.lifetimeTicket();
+    const std::shared_ptr<MediaServerClient> client = m_links.collaborators.client;
+    const DetailPluginAccess plugin = m_links.collaborators.plugin;
+    const QString collectionId = m_page.itemId();
     const QString id = child.id();
 
     const auto savedCollection = m_collectionItems;
@@ -489,7 +489,7 @@ QCoro::Task<void> ItemDetailCollections::removeFromCollection(AggregatedItem chi
         --m_collectionTotalCount;
     if (m_flattenedIds)
         m_playlistHasMore = m_playlistOffset < m_flattenedIds->size();
-    m_page.notifyListeners();
+    m_links.changed();
 
     try {
         const QStringList ids(id);
@@ -508,7 +508,7 @@ QCoro::Task<void> ItemDetailCollections::removeFromCollection(AggregatedItem chi
         m_collectionStartIndex = savedStart;
         m_collectionTotalCount = savedTotal;
         m_playlistHasMore = savedHasMore;
-        m_page.notifyListeners();
+        m_links.changed();
         throw;
     }
 }
@@ -517,13 +517,13 @@ QCoro::Task<void> ItemDetailCollections::removeFromCollection(AggregatedItem chi
 
 QCoro::Task<void> ItemDetailCollections::loadParentCollection(FlowTicket ticket)
 {
-    if (!m_page.m_item) {
+    if (!m_page.item()) {
         m_parentCollections = {};
-        m_page.notifyListeners();
+        m_links.changed();
         co_return;
     }
-    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
-    const QString id = m_page.m_item->id();
+    const std::shared_ptr<MediaServerClient> client = m_links.collaborators.client;
+    const QString id = m_page.item()->id();
     const QString serverId = m_page.effectiveServerId();
     try {
         const Json ancestors = co_await client->itemsApi().getAncestors(id);
@@ -563,7 +563,7 @@ QCoro::Task<void> ItemDetailCollections::loadParentCollection(FlowTicket ticket)
         }
         if (kept.empty()) {
             m_parentCollections = {};
-            m_page.notifyListeners();
+            m_links.changed();
             co_return;
         }
         std::vector<QList<AggregatedItem>> children(kept.size());
@@ -577,7 +577,7 @@ QCoro::Task<void> ItemDetailCollections::loadParentCollection(FlowTicket ticket)
                 query.fields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo,ProviderIds");
                 const Json answer = co_await client->itemsApi().getItems(query);
                 if (ticket)
-                    *slot = sortCollectionByReleaseOrder(m_page.m_records.items(answer));
+                    *slot = sortCollectionByReleaseOrder(m_links.records.items(answer));
             });
         }
         co_await item_detail::runTogether(std::move(fetches));
@@ -587,7 +587,7 @@ QCoro::Task<void> ItemDetailCollections::loadParentCollection(FlowTicket ticket)
         for (std::size_t i = 0; i < kept.size(); ++i)
             result.append({kept[i].id, kept[i].name, AggregatedItem(kept[i].id, serverId, kept[i].raw), children[i], {}});
         m_parentCollections = result;
-        m_page.notifyListeners();
+        m_links.changed();
         loadMissingParentCollectionItems(ticket, result, m_parentCollectionLoads.start(&m_page));
     } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] parent collections failed:"
@@ -632,7 +632,7 @@ QCoro::Task<std::optional<qint64>> ItemDetailCollections::resolveSeerrCollection
 QCoro::Task<QList<AggregatedItem>> ItemDetailCollections::fetchMissingCollectionItems(
     std::shared_ptr<SeerrRepository> repository, qint64 collectionId, QList<AggregatedItem> children)
 {
-    const bool blockNsfw = !m_page.m_c.blockNsfw || m_page.m_c.blockNsfw();
+    const bool blockNsfw = !m_links.collaborators.blockNsfw || m_links.collaborators.blockNsfw();
     const SeerrCollection collection = co_await repository->getCollectionDetails(collectionId);
     QSet<QString> owned;
     int movies = 0;
@@ -655,7 +655,7 @@ QCoro::Task<void> ItemDetailCollections::loadMissingParentCollectionItems(FlowTi
 {
     if (collections.isEmpty() || !showMissingCollectionItems())
         co_return;
-    const auto lookup = m_page.m_c.seerr;
+    const auto lookup = m_links.collaborators.seerr;
     try {
         const std::shared_ptr<SeerrRepository> repository = co_await lookup();
         if (!ticket)
@@ -679,7 +679,7 @@ QCoro::Task<void> ItemDetailCollections::loadMissingParentCollectionItems(FlowTi
                 if (entry.id == parent.id)
                     entry.missingItems = missing;
             m_parentCollections = next;
-            m_page.notifyListeners();
+            m_links.changed();
         }
     } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] missing collection items failed:"
@@ -689,12 +689,12 @@ QCoro::Task<void> ItemDetailCollections::loadMissingParentCollectionItems(FlowTi
 
 QCoro::Task<void> ItemDetailCollections::loadBoxSetSeerrItems(FlowTicket ticket)
 {
-    if (!m_page.m_item || m_page.m_item->rawType() != "BoxSet" || !showMissingCollectionItems())
+    if (!m_page.item() || m_page.item()->rawType() != "BoxSet" || !showMissingCollectionItems())
         co_return;
-    const auto lookup = m_page.m_c.seerr;
-    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
-    const QString collectionId = m_page.m_item->id();
-    const std::optional<QString> ownTmdb = m_page.m_item->tmdbId();
+    const auto lookup = m_links.collaborators.seerr;
+    const std::shared_ptr<MediaServerClient> client = m_links.collaborators.client;
+    const QString collectionId = m_page.item()->id();
+    const std::optional<QString> ownTmdb = m_page.item()->tmdbId();
     try {
         const std::shared_ptr<SeerrRepository> repository = co_await lookup();
         if (!ticket)
@@ -706,15 +706,15 @@ QCoro::Task<void> ItemDetailCollections::loadBoxSetSeerrItems(FlowTicket ticket)
         const Json answer = co_await client->itemsApi().getItems(query);
         if (!ticket)
             co_return;
-        const QList<AggregatedItem> children = m_page.m_records.items(answer);
+        const QList<AggregatedItem> children = m_links.records.items(answer);
         const auto resolved = co_await resolveSeerrCollectionId(repository, ownTmdb, children);
         if (!ticket || !resolved)
             co_return;
         const QList<AggregatedItem> missing = co_await fetchMissingCollectionItems(repository, *resolved, children);
-        if (!ticket || !m_page.m_item || m_page.m_item->id() != collectionId)
+        if (!ticket || !m_page.item() || m_page.item()->id() != collectionId)
             co_return;
         m_missingCollectionItems = missing;
-        m_page.notifyListeners();
+        m_links.changed();
     } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] missing box-set items failed:"
                               << item_detail::failureText(std::current_exception());

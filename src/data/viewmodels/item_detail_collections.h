@@ -8,6 +8,7 @@
 #include "data/models/aggregated_item.h"
 #include "data/viewmodels/detail_collections.h"
 #include "async_support/flow_guard.h"
+#include "data/viewmodels/item_detail_page_links.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -42,7 +43,7 @@ public:
     static constexpr int kPlaylistPageSize = 50;
     static constexpr int kPlaylistIndexLimit = 2000;
 
-    explicit ItemDetailCollections(ItemDetailViewModel &page) : m_page(page) {}
+    ItemDetailCollections(ItemDetailViewModel &page, ItemDetailPageLinks links) : m_page(page), m_links(std::move(links)) {}
     ItemDetailCollections(const ItemDetailCollections &) = delete;
     ItemDetailCollections &operator=(const ItemDetailCollections &) = delete;
 
@@ -79,17 +80,17 @@ public:
     // Raises the server's failure after restoring every list and count.
     QCoro::Task<void> removeFromCollection(AggregatedItem child);
 
-private:
-    friend class ItemDetailViewModel; // starts the loads and overlays user data
-    friend class ItemDetailSections;  // starts the loads of the page's sections
-
-    // Forgets what a former load of the page found.
-    void reset();
-    // A box set's first page of children, its missing titles and its play order.
+    // The loads the page's sections start with the page's load ticket: a box
+    // set's first page of children, its missing titles and its play order,
+    // and the box sets holding the item.
     QCoro::Task<void> loadBoxSet(FlowTicket ticket);
     QCoro::Task<void> loadParentCollection(FlowTicket ticket);
-    // Lays the cache's user data over the lists; true when any item changed.
+    // The page's calls: what a former load found is forgotten, and the
+    // cache's user data laid over the lists (true when any item changed).
+    void reset();
     bool applyUserData(const UserDataSync &cache);
+
+private:
 
     // Runs one page fetch with its loading flag raised around it.
     QCoro::Task<void> loadFlaggedPage(bool ItemDetailCollections::*loading,
@@ -116,6 +117,7 @@ private:
                                                                    qint64 collectionId, QList<AggregatedItem> children);
 
     ItemDetailViewModel &m_page;
+    ItemDetailPageLinks m_links;
     QList<AggregatedItem> m_collectionItems;
     QList<AggregatedItem> m_missingCollectionItems;
     int m_collectionStartIndex = 0;

@@ -6,6 +6,7 @@
 #include "data/repositories/tmdb_repository.h"
 #include "data/services/row_data_source.h"
 #include "data/services/recommendation_row_loader.h"
+#include "data/services/user_data_sync.h"
 #include "data/viewmodels/item_detail_internal.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "preference/user_preferences.h"
@@ -61,10 +62,10 @@ QCoro::Task<void> ItemDetailSections::loadSecondary(FlowTicket ticket)
     const Loader features = loader(&ItemDetailSections::loadFeatures);
     const Loader ratings = loader(&ItemDetailSections::loadRatings);
     const Loader similar = loader(&ItemDetailSections::loadSimilar);
-    ItemDetailCollections &collections = *m_page.m_collections;
+    ItemDetailCollections &collections = m_page.collections();
     const Loader parents = [&collections, ticket] { return collections.loadParentCollection(ticket); };
-    ItemDetailSeerr &seerr = *m_page.m_seerr;
-    ItemDetailSeries &series = *m_page.m_series;
+    ItemDetailSeerr &seerr = m_page.seerr();
+    ItemDetailSeries &series = m_page.series();
     const Loader episodes = [&series, ticket] { return series.loadEpisodes(ticket); };
 
     if (type == QLatin1String("Person")) {
@@ -80,7 +81,7 @@ QCoro::Task<void> ItemDetailSections::loadSecondary(FlowTicket ticket)
         atOnce = {episodes};
         deferred = {ratings, similar, features};
     } else if (type == QLatin1String("MusicArtist")) {
-        const QString artist = m_page.m_itemId;
+        const QString artist = m_page.itemId();
         atOnce = {loader(&ItemDetailSections::loadAlbums), [this, ticket, artist] { return loadTracks(ticket, artist); },
                   similar};
     } else if (type == QLatin1String("MusicAlbum") || type == QLatin1String("Playlist")) {
@@ -127,13 +128,13 @@ QCoro::Task<void> ItemDetailSections::loadSecondary(FlowTicket ticket)
 
 QCoro::Task<void> ItemDetailSections::loadSimilar(FlowTicket ticket)
 {
-    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
-    const QString id = m_page.m_itemId;
+    const std::shared_ptr<MediaServerClient> client = m_links.collaborators.client;
+    const QString id = m_page.itemId();
     const QString type = m_page.itemType();
-    const std::optional<AggregatedItem> item = m_page.m_item;
-    const auto preferences = m_page.m_c.preferences;
-    const auto rows = m_page.m_c.recommendations;
-    const DetailPluginAccess plugin = m_page.m_c.plugin;
+    const std::optional<AggregatedItem> item = m_page.item();
+    const auto preferences = m_links.collaborators.preferences;
+    const auto rows = m_links.collaborators.recommendations;
+    const DetailPluginAccess plugin = m_links.collaborators.plugin;
     const QString serverId = m_page.effectiveServerId();
 
     bool done = false;
@@ -145,8 +146,8 @@ QCoro::Task<void> ItemDetailSections::loadSimilar(FlowTicket ticket)
                 Json answer = co_await client->itemsApi().getSimilarItems(id, kSimilarLimit, QStringLiteral("velkora"));
                 if (!ticket)
                     co_return;
-                m_page.m_similarItems = m_page.m_records.items(std::move(answer));
-                m_page.m_similarSource = SimilarSource::jellyfin;
+                m_similarItems = m_links.records.items(std::move(answer));
+                m_similarSource = SimilarSource::jellyfin;
                 done = true;
             } else {
                 const bool useLocal = source == pref::RecommendationSystemSource::local;
@@ -156,10 +157,10 @@ QCoro::Task<void> ItemDetailSections::loadSimilar(FlowTicket ticket)
                         const std::optional<Json> answer = co_await plugin.similarItems(id, kSimilarLimit);
                         if (!ticket)
                             co_return;
-                        const QList<AggregatedItem> found = answer ? m_page.m_records.items(*answer) : QList<AggregatedItem>{};
+                        const QList<AggregatedItem> found = answer ? m_links.records.items(*answer) : QList<AggregatedItem>{};
                         if (!found.isEmpty()) {
-                            m_page.m_similarItems = found;
-                            m_page.m_similarSource = SimilarSource::velkora;
+                            m_similarItems = found;
+                            m_similarSource = SimilarSource::velkora;
                             done = true;
                         }
                     } catch (const std::exception &) {
@@ -174,8 +175,8 @@ QCoro::Task<void> ItemDetailSections::loadSimilar(FlowTicket ticket)
                     if (!ticket)
                         co_return;
                     if (!found.empty()) {
-                        m_page.m_similarItems = QList<AggregatedItem>(found.begin(), found.end());
-                        m_page.m_similarSource = useLocal ? SimilarSource::velkora : SimilarSource::tmdb;
+                        m_similarItems = QList<AggregatedItem>(found.begin(), found.end());
+                        m_similarSource = useLocal ? SimilarSource::velkora : SimilarSource::tmdb;
                         done = true;
                     }
                 }
@@ -192,28 +193,28 @@ QCoro::Task<void> ItemDetailSections::loadSimilar(FlowTicket ticket)
             Json answer = co_await client->itemsApi().getSimilarItems(id, kSimilarLimit);
             if (!ticket)
                 co_return;
-            m_page.m_similarItems = m_page.m_records.items(std::move(answer));
-            m_page.m_similarSource = SimilarSource::jellyfin;
+            m_similarItems = m_links.records.items(std::move(answer));
+            m_similarSource = SimilarSource::jellyfin;
         } catch (const std::exception &) {
             item_detail::logSectionFailure();
             if (!ticket)
                 co_return;
         }
     }
-    m_page.m_similarLoaded = true;
-    m_page.notifyListeners();
+    m_similarLoaded = true;
+    m_links.changed();
 }
 
 QCoro::Task<void> ItemDetailSections::loadRatings(FlowTicket ticket)
 {
-    if (!m_page.m_item)
+    if (!m_page.item())
         co_return;
-    const AggregatedItem item = *m_page.m_item;
-    const auto preferences = m_page.m_c.preferences;
-    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
+    const AggregatedItem item = *m_page.item();
+    const auto preferences = m_links.collaborators.preferences;
+    const std::shared_ptr<MediaServerClient> client = m_links.collaborators.client;
     try {
         if (item.rawType() == "Episode") {
-            const auto tmdb = m_page.m_c.tmdb;
+            const auto tmdb = m_links.collaborators.tmdb;
             if (!tmdb || !preferences || !preferences->derived().canFetchEpisodeRatings())
                 co_return;
             const auto seriesId = jsonread::idText(item.raw("SeriesId"));
@@ -230,11 +231,11 @@ QCoro::Task<void> ItemDetailSections::loadRatings(FlowTicket ticket)
             const std::optional<double> rating = co_await tmdb->getEpisodeRating(*seriesTmdb, int(*season), int(*episode));
             if (!ticket || !rating || *rating <= 0)
                 co_return;
-            m_page.m_ratings = RatingMap{{QStringLiteral("tmdb_episode"), *rating}};
-            m_page.notifyListeners();
+            m_ratings = RatingMap{{QStringLiteral("tmdb_episode"), *rating}};
+            m_links.changed();
             co_return;
         }
-        const auto mdbList = m_page.m_c.mdbList;
+        const auto mdbList = m_links.collaborators.mdbList;
         if (!mdbList || !preferences || !preferences->get(UserPreferences::enableAdditionalRatings))
             co_return;
         const auto tmdbId = item.tmdbId();
@@ -244,8 +245,8 @@ QCoro::Task<void> ItemDetailSections::loadRatings(FlowTicket ticket)
         const std::optional<RatingMap> answer = co_await mdbList->getRatings(type, *tmdbId);
         if (!ticket || !answer || answer->isEmpty())
             co_return;
-        m_page.m_ratings = *answer;
-        m_page.notifyListeners();
+        m_ratings = *answer;
+        m_links.changed();
     } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] ratings failed:" << item_detail::failureText(std::current_exception());
     }
@@ -253,7 +254,7 @@ QCoro::Task<void> ItemDetailSections::loadRatings(FlowTicket ticket)
 
 template <typename T>
 QCoro::Task<void> ItemDetailSections::loadSection(FlowTicket ticket, QCoro::Task<Json> request,
-                                                   std::function<T(Json)> read, T ItemDetailViewModel::*section)
+                                                   std::function<T(Json)> read, T ItemDetailSections::*section)
 {
     T value{};
     try {
@@ -266,32 +267,32 @@ QCoro::Task<void> ItemDetailSections::loadSection(FlowTicket ticket, QCoro::Task
         if (!ticket)
             co_return;
     }
-    m_page.*section = std::move(value);
-    m_page.notifyListeners();
+    this->*section = std::move(value);
+    m_links.changed();
 }
 
 QCoro::Task<void> ItemDetailSections::loadFeatures(FlowTicket ticket)
 {
-    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
-    const QString id = m_page.m_itemId;
+    const std::shared_ptr<MediaServerClient> client = m_links.collaborators.client;
+    const QString id = m_page.itemId();
     QCoro::Task<Json> request = client->itemsApi().getSpecialFeatures(id);
     // The item is not one of its own extras.
     const std::function<QList<AggregatedItem>(Json)> read = [this, id](Json answer) {
         QList<AggregatedItem> found;
-        for (const AggregatedItem &feature : m_page.m_records.items(std::move(answer)))
+        for (const AggregatedItem &feature : m_links.records.items(std::move(answer)))
             if (feature.id() != id)
                 found.append(feature);
         return found;
     };
-    co_await loadSection(ticket, std::move(request), read, &ItemDetailViewModel::m_features);
+    co_await loadSection(ticket, std::move(request), read, &ItemDetailSections::m_features);
 }
 
 QCoro::Task<void> ItemDetailSections::loadLyrics(FlowTicket ticket)
 {
-    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
-    QCoro::Task<Json> request = client->itemsApi().getLyrics(m_page.m_itemId);
+    const std::shared_ptr<MediaServerClient> client = m_links.collaborators.client;
+    QCoro::Task<Json> request = client->itemsApi().getLyrics(m_page.itemId());
     const std::function<LyricsData(Json)> read = [](Json answer) { return LyricsData::fromJson(answer); };
-    co_await loadSection(ticket, std::move(request), read, &ItemDetailViewModel::m_lyrics);
+    co_await loadSection(ticket, std::move(request), read, &ItemDetailSections::m_lyrics);
 }
 
 namespace {
@@ -310,15 +311,15 @@ ItemsQuery newestCardsQuery(QStringList types, const QString &sortBy)
 
 QCoro::Task<void> ItemDetailSections::loadAlbums(FlowTicket ticket)
 {
-    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
+    const std::shared_ptr<MediaServerClient> client = m_links.collaborators.client;
     ItemsQuery query = newestCardsQuery(QStringList{QStringLiteral("MusicAlbum")}, QStringLiteral("ProductionYear,SortName"));
-    query.artistIds = QStringList{m_page.m_itemId};
+    query.artistIds = QStringList{m_page.itemId()};
     try {
         const Json answer = co_await client->itemsApi().getItems(query);
         if (!ticket)
             co_return;
-        m_page.m_albums = m_page.m_records.items(answer);
-        m_page.notifyListeners();
+        m_albums = m_links.records.items(answer);
+        m_links.changed();
     } catch (const std::exception &) {
         qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] albums failed:" << item_detail::failureText(std::current_exception());
     }
@@ -326,22 +327,22 @@ QCoro::Task<void> ItemDetailSections::loadAlbums(FlowTicket ticket)
 
 QCoro::Task<void> ItemDetailSections::loadNextUp(FlowTicket ticket)
 {
-    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
-    const std::shared_ptr<Clock> clock = m_page.m_c.clock ? m_page.m_c.clock : Clock::system();
-    const std::optional<QString> before = m_page.m_nextUp ? std::optional(m_page.m_nextUp->id()) : std::nullopt;
+    const std::shared_ptr<MediaServerClient> client = m_links.collaborators.client;
+    const std::shared_ptr<Clock> clock = m_links.collaborators.clock ? m_links.collaborators.clock : Clock::system();
+    const std::optional<QString> before = m_nextUp ? std::optional(m_nextUp->id()) : std::nullopt;
     NextUpQuery query;
     query.limit = 1;
-    query.seriesId = m_page.m_itemId;
+    query.seriesId = m_page.itemId();
     query.fields = item_detail::kEpisodeFields;
     std::optional<AggregatedItem> next;
     try {
-        const Json answer = co_await awaitWithTimeout(client->itemsApi().getNextUp(query), m_page.m_c.nextUpTimeout, clock);
+        const Json answer = co_await awaitWithTimeout(client->itemsApi().getNextUp(query), m_links.collaborators.nextUpTimeout, clock);
         if (!ticket)
             co_return;
         const std::vector<Json> items = jsonread::listOfMaps(jsonread::find(answer, "Items"));
         if (!items.empty()) {
             const AggregatedItem candidate =
-                m_page.m_records.wrap(jsonread::idText(jsonread::find(items.front(), "Id")).value_or(QString()), items.front());
+                m_links.records.wrap(jsonread::idText(jsonread::find(items.front(), "Id")).value_or(QString()), items.front());
             if (isEligibleNextEpisodeCandidate(candidate))
                 next = candidate;
         }
@@ -350,23 +351,23 @@ QCoro::Task<void> ItemDetailSections::loadNextUp(FlowTicket ticket)
         if (!ticket)
             co_return;
     }
-    m_page.m_nextUp = next;
+    m_nextUp = next;
     const std::optional<QString> after = next ? std::optional(next->id()) : std::nullopt;
     if (after != before)
-        m_page.notifyListeners();
+        m_links.changed();
 }
 
 QCoro::Task<void> ItemDetailSections::loadFilmography(FlowTicket ticket)
 {
-    std::optional<QString> personId = m_page.m_personServerId;
-    if (!personId && !m_page.m_itemId.startsWith(QLatin1String("tmdb:")))
-        personId = m_page.m_itemId;
+    std::optional<QString> personId = m_links.personServerId;
+    if (!personId && !m_page.itemId().startsWith(QLatin1String("tmdb:")))
+        personId = m_page.itemId();
     if (!personId) {
-        m_page.m_filmography = {};
-        m_page.notifyListeners();
+        m_filmography = {};
+        m_links.changed();
         co_return;
     }
-    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
+    const std::shared_ptr<MediaServerClient> client = m_links.collaborators.client;
     ItemsQuery query = newestCardsQuery(QStringList{"Movie", "Series", "MusicVideo", "Episode"}, QStringLiteral("PremiereDate"));
     query.personIds = QStringList{*personId};
     query.limit = kFilmographyLimit;
@@ -378,8 +379,8 @@ QCoro::Task<void> ItemDetailSections::loadFilmography(FlowTicket ticket)
         if (total && *total > kFilmographyLimit)
             qCInfo(lcItemDetail) << "[ItemDetailViewModel] filmography cut to the newest" << kFilmographyLimit << "of"
                                  << *total << "works";
-        m_page.m_filmography = m_page.m_records.items(answer);
-        m_page.notifyListeners();
+        m_filmography = m_links.records.items(answer);
+        m_links.changed();
     } catch (const std::exception &) {
         qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] filmography failed:" << item_detail::failureText(std::current_exception());
     }
@@ -403,22 +404,22 @@ QCoro::Task<void> ItemDetailSections::loadPageTracks(FlowTicket ticket)
         failure = std::current_exception();
     }
     if (failure && ticket)
-        m_page.failLoad(failure);
+        m_links.failPage(failure);
 }
 
 QCoro::Task<void> ItemDetailSections::fetchTracks(FlowTicket ticket, std::optional<QString> artistId)
 {
-    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
+    const std::shared_ptr<MediaServerClient> client = m_links.collaborators.client;
     {
         Json answer;
         if (m_page.itemType() == QLatin1String("Playlist")) {
-            answer = co_await client->itemsApi().getPlaylistItems(m_page.m_itemId);
+            answer = co_await client->itemsApi().getPlaylistItems(m_page.itemId());
         } else {
             ItemsQuery query;
             query.includeItemTypes = QStringList{QStringLiteral("Audio")};
             query.fields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo");
             if (!artistId) {
-                query.parentId = m_page.m_itemId;
+                query.parentId = m_page.itemId();
                 query.sortBy = QStringLiteral("ParentIndexNumber,IndexNumber,SortName");
             } else {
                 query.artistIds = QStringList{*artistId};
@@ -430,9 +431,54 @@ QCoro::Task<void> ItemDetailSections::fetchTracks(FlowTicket ticket, std::option
         if (!ticket)
             co_return;
         requireTrackRecords(answer);
-        m_page.m_tracks = m_page.m_records.items(answer);
-        m_page.notifyListeners();
+        m_tracks = m_links.records.items(answer);
+        m_links.changed();
     }
+}
+
+namespace {
+
+QList<AggregatedItem> ofType(const QList<AggregatedItem> &items, std::string_view type)
+{
+    QList<AggregatedItem> out;
+    for (const AggregatedItem &item : items)
+        if (item.rawType() == type)
+            out.append(item);
+    return out;
+}
+
+} // namespace
+
+QList<AggregatedItem> ItemDetailSections::filmographyMovies() const { return ofType(m_filmography, "Movie"); }
+QList<AggregatedItem> ItemDetailSections::filmographySeries() const { return ofType(m_filmography, "Series"); }
+QList<AggregatedItem> ItemDetailSections::filmographyEpisodes() const { return ofType(m_filmography, "Episode"); }
+QList<AggregatedItem> ItemDetailSections::filmographyMusicVideos() const { return ofType(m_filmography, "MusicVideo"); }
+
+void ItemDetailSections::showTracks(QList<AggregatedItem> tracks)
+{
+    m_tracks = std::move(tracks);
+    m_links.changed();
+}
+
+bool ItemDetailSections::applyUserData(const UserDataSync &cache)
+{
+    bool any = false;
+    if (m_nextUp) {
+        const AggregatedItem next = cache.apply(*m_nextUp);
+        if (next.sharedRawData() != m_nextUp->sharedRawData()) {
+            m_nextUp = next;
+            any = true;
+        }
+    }
+    for (QList<AggregatedItem> *list : {&m_similarItems, &m_filmography, &m_albums, &m_tracks, &m_features}) {
+        bool changed = false;
+        QList<AggregatedItem> next = cache.applyAll(*list, &changed);
+        if (changed) {
+            *list = std::move(next);
+            any = true;
+        }
+    }
+    return any;
 }
 
 } // namespace tarvo

@@ -127,13 +127,16 @@ QString SeerrTitleState::displayTitle() const
     return {};
 }
 
-ItemDetailSeerr::ItemDetailSeerr(ItemDetailViewModel &page) : m_page(page) {}
+ItemDetailSeerr::ItemDetailSeerr(ItemDetailViewModel &page, ItemDetailPageLinks links)
+    : m_page(page), m_links(std::move(links))
+{
+}
 
 ItemDetailSeerr::~ItemDetailSeerr() = default;
 
 bool ItemDetailSeerr::available() const
 {
-    return m_page.m_c.plugin.seerrAvailable && m_page.m_c.plugin.seerrAvailable();
+    return m_links.collaborators.plugin.seerrAvailable && m_links.collaborators.plugin.seerrAvailable();
 }
 
 void ItemDetailSeerr::reset()
@@ -159,7 +162,7 @@ QCoro::Task<SeerrMediaDetailViewModel *> ItemDetailSeerr::titleModelFor(FlowTick
 {
     if (m_model)
         co_return m_model.get();
-    const auto lookup = m_page.m_c.seerr;
+    const auto lookup = m_links.collaborators.seerr;
     if (!lookup)
         co_return nullptr;
     const std::shared_ptr<SeerrRepository> repository = co_await lookup();
@@ -168,9 +171,9 @@ QCoro::Task<SeerrMediaDetailViewModel *> ItemDetailSeerr::titleModelFor(FlowTick
     if (!m_model) {
         SeerrMediaDetailViewModel::Collaborators c;
         c.repository = repository;
-        c.preferences = m_page.m_c.seerrPreferences;
-        c.clock = m_page.m_c.clock;
-        c.isInBackground = m_page.m_c.isInBackground;
+        c.preferences = m_links.collaborators.seerrPreferences;
+        c.clock = m_links.collaborators.clock;
+        c.isInBackground = m_links.collaborators.isInBackground;
         m_model = std::make_unique<SeerrMediaDetailViewModel>(std::move(c));
         SeerrMediaDetailViewModel *model = m_model.get();
         QObject::connect(model, &SeerrMediaDetailViewModel::changed, &m_page, [this] { onTitleChanged(); });
@@ -194,7 +197,7 @@ QCoro::Task<SeerrMediaDetailViewModel *> ItemDetailSeerr::titleModelFor(FlowTick
 
 bool ItemDetailSeerr::showsRequestStatus() const
 {
-    return !m_page.m_c.seerrPreferences || m_page.m_c.seerrPreferences->showRequestStatus();
+    return !m_links.collaborators.seerrPreferences || m_links.collaborators.seerrPreferences->showRequestStatus();
 }
 
 void ItemDetailSeerr::onTitleChanged()
@@ -203,7 +206,7 @@ void ItemDetailSeerr::onTitleChanged()
     if (!next && !m_state)
         return;
     m_state = std::move(next);
-    m_page.notifyListeners();
+    m_links.changed();
 }
 
 QCoro::Task<void> ItemDetailSeerr::loadOverlay(FlowTicket ticket)
@@ -212,19 +215,19 @@ QCoro::Task<void> ItemDetailSeerr::loadOverlay(FlowTicket ticket)
     if (!ticket)
         co_return;
     m_overlaySettled = true;
-    m_page.notifyListeners();
+    m_links.changed();
 }
 
 QCoro::Task<void> ItemDetailSeerr::loadOverlayTitle(FlowTicket ticket)
 {
-    if (!m_page.m_item || !m_page.m_c.plugin.seerrAvailable || !m_page.m_c.plugin.seerrAvailable())
+    if (!m_page.item() || !m_links.collaborators.plugin.seerrAvailable || !m_links.collaborators.plugin.seerrAvailable())
         co_return;
     const QString type = m_page.itemType();
     if (type != QLatin1String("Movie") && type != QLatin1String("Series") && type != QLatin1String("Season") &&
         type != QLatin1String("Episode"))
         co_return;
-    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
-    const AggregatedItem item = *m_page.m_item;
+    const std::shared_ptr<MediaServerClient> client = m_links.collaborators.client;
+    const AggregatedItem item = *m_page.item();
     std::optional<QString> externalId;
     QString mediaType = QStringLiteral("tv");
     QString title;
@@ -254,15 +257,15 @@ QCoro::Task<void> ItemDetailSeerr::loadOverlayTitle(FlowTicket ticket)
 
 QCoro::Task<void> ItemDetailSeerr::loadAppearances(FlowTicket ticket)
 {
-    if (!m_page.m_item || m_page.m_item->rawType() != "Person" || !m_page.m_c.seerr || !m_page.m_c.plugin.seerrAvailable ||
-        !m_page.m_c.plugin.seerrAvailable())
+    if (!m_page.item() || m_page.item()->rawType() != "Person" || !m_links.collaborators.seerr || !m_links.collaborators.plugin.seerrAvailable ||
+        !m_links.collaborators.plugin.seerrAvailable())
         co_return;
-    const std::optional<QString> tmdbId = m_page.m_item->tmdbId();
+    const std::optional<QString> tmdbId = m_page.item()->tmdbId();
     bool numeric = false;
     const qint64 personId = tmdbId ? tmdbId->toLongLong(&numeric) : 0;
     if (!numeric)
         co_return;
-    const auto lookup = m_page.m_c.seerr;
+    const auto lookup = m_links.collaborators.seerr;
     try {
         const std::shared_ptr<SeerrRepository> repository = co_await lookup();
         if (!ticket || !repository)
@@ -276,7 +279,7 @@ QCoro::Task<void> ItemDetailSeerr::loadAppearances(FlowTicket ticket)
         SeerrPersonCombinedCredits shown = filterSeerrPersonCredits(combined);
         m_cast = std::move(shown.cast);
         m_crew = std::move(shown.crew);
-        m_page.notifyListeners();
+        m_links.changed();
     } catch (const std::exception &) {
         qCDebug(lcItemDetail).noquote() << "Error loading Seerr appearances:"
                                         << item_detail::failureText(std::current_exception());

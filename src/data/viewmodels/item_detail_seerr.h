@@ -7,6 +7,7 @@
 
 #include "data/models/shared_models.h"
 #include "async_support/flow_guard.h"
+#include "data/viewmodels/item_detail_page_links.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -66,7 +67,7 @@ struct SeerrTitleState {
 
 class ItemDetailSeerr {
 public:
-    explicit ItemDetailSeerr(ItemDetailViewModel &page);
+    ItemDetailSeerr(ItemDetailViewModel &page, ItemDetailPageLinks links);
     ~ItemDetailSeerr();
     ItemDetailSeerr(const ItemDetailSeerr &) = delete;
     ItemDetailSeerr &operator=(const ItemDetailSeerr &) = delete;
@@ -89,25 +90,27 @@ public:
     const std::optional<std::vector<SeerrDiscoverItem>> &cast() const { return m_cast; }
     const std::optional<std::vector<SeerrDiscoverItem>> &crew() const { return m_crew; }
 
-private:
-    friend class ItemDetailViewModel; // starts the loads and takes a request-only title's state
-    friend class ItemDetailSections;  // starts the loads of the page's sections
-
-    // Forgets what a former load of the page found.
-    void reset();
-    // Stops the title model's polling.
-    void dispose();
-    // Asks the service about a library title, then marks the overlay settled.
+    // The loads the page's sections start with the page's load ticket: the
+    // service asked about a library title (then the overlay is settled), and
+    // a person's credits.
     QCoro::Task<void> loadOverlay(FlowTicket ticket);
-    QCoro::Task<void> loadOverlayTitle(FlowTicket ticket);
     QCoro::Task<void> loadAppearances(FlowTicket ticket);
-    // The title model over the session's repository; none without the service.
+
+    // The page's calls: what a former load found is forgotten; the title
+    // model's polling stops; the title model over the session's repository
+    // (none without the service); the model's state taken as the layouts
+    // read it (a request-only title's).
+    void reset();
+    void dispose();
     QCoro::Task<SeerrMediaDetailViewModel *> titleModelFor(FlowTicket ticket);
-    void onTitleChanged();
-    // Takes the model's state as the layouts read it.
     void takeModelState();
 
+private:
+    QCoro::Task<void> loadOverlayTitle(FlowTicket ticket);
+    void onTitleChanged();
+
     ItemDetailViewModel &m_page;
+    ItemDetailPageLinks m_links;
     std::unique_ptr<SeerrMediaDetailViewModel> m_model;
     std::optional<SeerrTitleState> m_state;
     bool m_overlaySettled = false;

@@ -24,15 +24,15 @@ bool holdsId(const QList<AggregatedItem> &items, const QString &id)
 
 std::optional<QString> ItemDetailSeries::effectiveSeasonId() const
 {
-    if (!m_page.m_item)
-        return m_episodesSeasonId ? m_episodesSeasonId : m_page.m_seasonContext;
-    if (m_page.m_item->rawType() == "Season")
-        return m_page.m_itemId;
+    if (!m_page.item())
+        return m_episodesSeasonId ? m_episodesSeasonId : m_page.seasonContext();
+    if (m_page.item()->rawType() == "Season")
+        return m_page.itemId();
     if (m_episodesSeasonId)
         return m_episodesSeasonId;
-    if (m_page.m_seasonContext)
-        return m_page.m_seasonContext;
-    return jsonread::idText(m_page.m_item->raw("SeasonId"));
+    if (m_page.seasonContext())
+        return m_page.seasonContext();
+    return jsonread::idText(m_page.item()->raw("SeasonId"));
 }
 
 void ItemDetailSeries::setSeasons(QList<AggregatedItem> seasons)
@@ -57,27 +57,27 @@ bool ItemDetailSeries::applyUserData(const UserDataSync &cache)
 
 std::optional<QString> ItemDetailSeries::seriesLogoTag() const
 {
-    if (!m_page.m_item)
+    if (!m_page.item())
         return std::nullopt;
-    if (std::optional<QString> own = m_page.m_item->seriesLogoImageTag())
+    if (std::optional<QString> own = m_page.item()->seriesLogoImageTag())
         return own;
-    return m_page.m_item->type() == u"Season" ? m_seriesLogoTag : std::nullopt;
+    return m_page.item()->type() == u"Season" ? m_seriesLogoTag : std::nullopt;
 }
 
 // One request per load of a season page, not one per change of the page.
 QCoro::Task<void> ItemDetailSeries::loadSeriesLogo(FlowTicket ticket)
 {
-    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
-    const std::optional<QString> seriesId = m_page.m_item ? m_page.m_item->seriesId() : std::nullopt;
-    if (!seriesId || seriesId->isEmpty() || (m_page.m_item && m_page.m_item->seriesLogoImageTag()))
+    const std::shared_ptr<MediaServerClient> client = m_links.collaborators.client;
+    const std::optional<QString> seriesId = m_page.item() ? m_page.item()->seriesId() : std::nullopt;
+    if (!seriesId || seriesId->isEmpty() || (m_page.item() && m_page.item()->seriesLogoImageTag()))
         co_return;
     const QString id = *seriesId;
     try {
         const Json answer = co_await client->itemsApi().getItem(id);
         if (!ticket)
             co_return;
-        m_seriesLogoTag = m_page.m_records.wrap(id, answer).logoImageTag();
-        m_page.notifyListeners();
+        m_seriesLogoTag = m_links.records.wrap(id, answer).logoImageTag();
+        m_links.changed();
     } catch (const std::exception &) {
         qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] series logo failed:"
                                         << item_detail::failureText(std::current_exception());
@@ -86,47 +86,47 @@ QCoro::Task<void> ItemDetailSeries::loadSeriesLogo(FlowTicket ticket)
 
 QCoro::Task<void> ItemDetailSeries::loadSeasons(FlowTicket ticket)
 {
-    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
+    const std::shared_ptr<MediaServerClient> client = m_links.collaborators.client;
     const std::optional<QString> rating = m_page.pageRating();
     try {
         Json answer =
-            co_await client->itemsApi().getSeasons(m_page.m_itemId, QStringLiteral("ChildCount,UserData,Overview,ProviderIds"));
+            co_await client->itemsApi().getSeasons(m_page.itemId(), QStringLiteral("ChildCount,UserData,Overview,ProviderIds"));
         if (!ticket)
             co_return;
-        m_seasons = m_page.m_records.items(std::move(answer), rating);
+        m_seasons = m_links.records.items(std::move(answer), rating);
     } catch (const std::exception &) {
         item_detail::logSectionFailure();
         if (!ticket)
             co_return;
     }
     m_seasonsLoaded = true;
-    m_page.notifyListeners();
+    m_links.changed();
 }
 
 QCoro::Task<void> ItemDetailSeries::loadEpisodes(FlowTicket ticket)
 {
-    if (!m_page.m_item)
+    if (!m_page.item())
         co_return;
-    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
-    const AggregatedItem item = *m_page.m_item;
+    const std::shared_ptr<MediaServerClient> client = m_links.collaborators.client;
+    const AggregatedItem item = *m_page.item();
     const bool isSeason = item.rawType() == "Season";
-    const QString seriesId = jsonread::idText(item.raw("SeriesId")).value_or(m_page.m_itemId);
-    const std::optional<QString> ownSeason = isSeason ? std::optional(m_page.m_itemId) : jsonread::idText(item.raw("SeasonId"));
-    const std::optional<QString> wanted = isSeason ? std::optional(m_page.m_itemId) : (m_page.m_seasonContext ? m_page.m_seasonContext : ownSeason);
+    const QString seriesId = jsonread::idText(item.raw("SeriesId")).value_or(m_page.itemId());
+    const std::optional<QString> ownSeason = isSeason ? std::optional(m_page.itemId()) : jsonread::idText(item.raw("SeasonId"));
+    const std::optional<QString> wanted = isSeason ? std::optional(m_page.itemId()) : (m_page.seasonContext() ? m_page.seasonContext() : ownSeason);
     const std::optional<QString> rating = m_page.pageRating();
-    const QString id = m_page.m_itemId;
+    const QString id = m_page.itemId();
     try {
         Json answer = co_await client->itemsApi().getEpisodes(seriesId, item_detail::kEpisodeFields, wanted);
         if (!ticket)
             co_return;
-        QList<AggregatedItem> list = m_page.m_records.items(std::move(answer), rating);
+        QList<AggregatedItem> list = m_links.records.items(std::move(answer), rating);
         std::optional<QString> season = wanted;
         if (ownSeason && wanted != ownSeason && !holdsId(list, id)) {
             // The season context does not hold this episode: show its own season.
             answer = co_await client->itemsApi().getEpisodes(seriesId, item_detail::kEpisodeFields, ownSeason);
             if (!ticket)
                 co_return;
-            list = m_page.m_records.items(std::move(answer), rating);
+            list = m_links.records.items(std::move(answer), rating);
             season = ownSeason;
         }
         m_episodesSeasonId = season;
@@ -137,18 +137,18 @@ QCoro::Task<void> ItemDetailSeries::loadEpisodes(FlowTicket ticket)
             co_return;
     }
     m_episodesLoaded = true;
-    m_page.notifyListeners();
+    m_links.changed();
 }
 
 QCoro::Task<void> ItemDetailSeries::loadUpcomingEpisode(FlowTicket ticket)
 {
-    const auto service = m_page.m_c.upcoming;
-    if (!m_page.m_item || m_page.m_item->rawType() != "Series" || !service)
+    const auto service = m_links.collaborators.upcoming;
+    if (!m_page.item() || m_page.item()->rawType() != "Series" || !service)
         co_return;
-    const AggregatedItem item = *m_page.m_item;
+    const AggregatedItem item = *m_page.item();
     if (auto cached = service->getCached(item.id())) {
         m_upcomingEpisode = cached;
-        m_page.notifyListeners();
+        m_links.changed();
         co_return;
     }
     try {
@@ -158,7 +158,7 @@ QCoro::Task<void> ItemDetailSeries::loadUpcomingEpisode(FlowTicket ticket)
             co_return;
         if (answer && !answer->hasAired()) {
             m_upcomingEpisode = answer;
-            m_page.notifyListeners();
+            m_links.changed();
         }
     } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] Upcoming episode resolution failed:"
@@ -168,14 +168,14 @@ QCoro::Task<void> ItemDetailSeries::loadUpcomingEpisode(FlowTicket ticket)
 
 QCoro::Task<void> ItemDetailSeries::loadAllSeriesEpisodes()
 {
-    if (!m_page.m_item || m_loadingAllSeriesEpisodes)
+    if (!m_page.item() || m_loadingAllSeriesEpisodes)
         co_return;
     const std::optional<QString> seriesId =
-        m_page.m_item->rawType() == "Series" ? std::optional(m_page.m_itemId) : jsonread::idText(m_page.m_item->raw("SeriesId"));
+        m_page.item()->rawType() == "Series" ? std::optional(m_page.itemId()) : jsonread::idText(m_page.item()->raw("SeriesId"));
     if (!seriesId || seriesId->isEmpty())
         co_return;
-    const FlowTicket ticket = m_page.m_lifetime.join(&m_page);
-    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
+    const FlowTicket ticket = m_links.lifetimeTicket();
+    const std::shared_ptr<MediaServerClient> client = m_links.collaborators.client;
     const std::optional<QString> rating = m_page.pageRating();
     m_loadingAllSeriesEpisodes = true;
     try {
@@ -192,9 +192,9 @@ QCoro::Task<void> ItemDetailSeries::loadAllSeriesEpisodes()
         QList<AggregatedItem> episodes = co_await wrapping;
         if (!ticket)
             co_return;
-        m_allSeriesEpisodes = m_page.m_records.filtered(episodes, rating);
+        m_allSeriesEpisodes = m_links.records.filtered(episodes, rating);
         m_allSeriesEpisodesLoaded = true;
-        m_page.notifyListeners();
+        m_links.changed();
     } catch (const std::exception &) {
         qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] all series episodes failed:" << item_detail::failureText(std::current_exception());
         if (!ticket)

@@ -9,6 +9,7 @@
 #include "data/models/aggregated_item.h"
 #include "data/models/shared_models.h"
 #include "async_support/flow_guard.h"
+#include "data/viewmodels/item_detail_page_links.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -23,7 +24,7 @@ class UserDataSync;
 
 class ItemDetailSeries {
 public:
-    explicit ItemDetailSeries(ItemDetailViewModel &page) : m_page(page) {}
+    ItemDetailSeries(ItemDetailViewModel &page, ItemDetailPageLinks links) : m_page(page), m_links(std::move(links)) {}
     ItemDetailSeries(const ItemDetailSeries &) = delete;
     ItemDetailSeries &operator=(const ItemDetailSeries &) = delete;
 
@@ -47,20 +48,21 @@ public:
     QCoro::Task<void> loadAllSeriesEpisodes();
     QCoro::Task<void> refreshSeriesEpisodes();
 
-private:
-    friend class ItemDetailViewModel; // starts the loads and overlays user data
-    friend class ItemDetailSections;  // starts the loads of the page's sections
-
+    // The loads the page's sections start with the page's load ticket.
     QCoro::Task<void> loadSeasons(FlowTicket ticket);
     QCoro::Task<void> loadEpisodes(FlowTicket ticket);
     QCoro::Task<void> loadUpcomingEpisode(FlowTicket ticket);
     QCoro::Task<void> loadSeriesLogo(FlowTicket ticket);
-    // The seasons a request-only title lists.
+
+    // The page's calls: the seasons a request-only title lists, and the
+    // cache's user data laid over the lists (true when any item changed).
     void setSeasons(QList<AggregatedItem> seasons);
-    // Lays the cache's user data over the lists; true when any item changed.
     bool applyUserData(const UserDataSync &cache);
 
+private:
+
     ItemDetailViewModel &m_page;
+    ItemDetailPageLinks m_links;
     QList<AggregatedItem> m_seasons;
     bool m_seasonsLoaded = false;
     std::optional<QString> m_episodesSeasonId;

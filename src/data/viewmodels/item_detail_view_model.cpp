@@ -103,11 +103,11 @@ ItemDetailViewModel::ItemDetailViewModel(ItemDetailCollaborators collaborators, 
     , m_notifier(this)
     , m_records(m_serverId, m_c.client, m_c.parentalFilter)
     , m_streamChoices(m_c.preferences, m_itemId, [this] { notifyListeners(); })
-    , m_actions(std::make_unique<ItemUserDataActions>(*this))
-    , m_collections(std::make_unique<ItemDetailCollections>(*this))
-    , m_seerr(std::make_unique<ItemDetailSeerr>(*this))
-    , m_series(std::make_unique<ItemDetailSeries>(*this))
-    , m_sections(std::make_unique<ItemDetailSections>(*this))
+    , m_actions(std::make_unique<ItemUserDataActions>(*this, links()))
+    , m_collections(std::make_unique<ItemDetailCollections>(*this, links()))
+    , m_seerr(std::make_unique<ItemDetailSeerr>(*this, links()))
+    , m_series(std::make_unique<ItemDetailSeries>(*this, links()))
+    , m_sections(std::make_unique<ItemDetailSections>(*this, links()))
 {
     if (m_c.seerr && !m_c.seerrPreferences)
         throw std::invalid_argument("The item page needs SeerrPreferences with the request service");
@@ -115,6 +115,21 @@ ItemDetailViewModel::ItemDetailViewModel(ItemDetailCollaborators collaborators, 
 }
 
 ItemDetailViewModel::~ItemDetailViewModel() { dispose(); }
+
+ItemDetailPageLinks ItemDetailViewModel::links()
+{
+    return ItemDetailPageLinks{
+        m_c,
+        m_records,
+        m_personServerId,
+        [this] { notifyListeners(); },
+        [this](std::exception_ptr error) { failLoad(std::move(error)); },
+        [this] { return m_loads.join(this); },
+        [this] { return m_lifetime.join(this); },
+        [this](AggregatedItem item) { m_item = std::move(item); },
+        [this](FlowTicket ticket) { return reload(std::move(ticket)); },
+    };
+}
 
 void ItemDetailViewModel::dispose()
 {
@@ -172,7 +187,7 @@ std::optional<QString> ItemDetailViewModel::pageRating() const
 
 void ItemDetailViewModel::resetForLoad()
 {
-    m_similarLoaded = false;
+    m_sections->beginLoad();
     m_state = ItemDetailState::loading;
     m_seerr->reset();
     m_collections->reset();
@@ -335,7 +350,7 @@ QCoro::Task<void> ItemDetailViewModel::loadPerson(FlowTicket ticket, QString tmd
 
 void ItemDetailViewModel::finishLoad(const QElapsedTimer &watch)
 {
-    m_lyrics = LyricsData{};
+    m_sections->clearLyrics();
     m_streamChoices.readStored();
     m_error = nullptr;
     m_errorText.clear();
@@ -364,30 +379,17 @@ void ItemDetailViewModel::onUserDataChanged(const UserDataSync &cache)
     if (m_disposed)
         return;
     bool any = false;
-    auto overlay = [&](QList<AggregatedItem> &list) {
-        bool changed = false;
-        QList<AggregatedItem> next = cache.applyAll(list, &changed);
-        if (changed) {
-            list = std::move(next);
+    if (m_item) {
+        const AggregatedItem next = cache.apply(*m_item);
+        if (next.sharedRawData() != m_item->sharedRawData()) {
+            m_item = next;
             any = true;
         }
-    };
-    auto overlayOne = [&](std::optional<AggregatedItem> &one) {
-        if (!one)
-            return;
-        const AggregatedItem next = cache.apply(*one);
-        if (next.sharedRawData() != one->sharedRawData()) {
-            one = next;
-            any = true;
-        }
-    };
-    overlayOne(m_item);
-    overlayOne(m_nextUp);
+    }
+    if (m_sections->applyUserData(cache))
+        any = true;
     if (m_series->applyUserData(cache))
         any = true;
-    for (QList<AggregatedItem> *list : {&m_similarItems, &m_filmography,
-                                        &m_albums, &m_tracks, &m_features})
-        overlay(*list);
     if (m_collections->applyUserData(cache))
         any = true;
     if (any)
@@ -407,12 +409,13 @@ QCoro::Task<void> ItemDetailViewModel::syncUserDataIfStale()
         }
     };
     add(m_itemId);
-    if (m_nextUp)
-        add(m_nextUp->id());
+    const ItemDetailSections &sections = *m_sections;
+    if (sections.nextUp())
+        add(sections.nextUp()->id());
     const std::initializer_list<const QList<AggregatedItem> *> shown{
-        &m_series->episodes(), &m_series->allSeriesEpisodes(), &m_series->seasons(), &m_similarItems,
-        &m_filmography, &m_albums, &m_tracks,
-        &m_collections->collectionItems(), &m_collections->playlistItems(), &m_features};
+        &m_series->episodes(), &m_series->allSeriesEpisodes(), &m_series->seasons(), &sections.similarItems(),
+        &sections.filmography(), &sections.albums(), &sections.tracks(),
+        &m_collections->collectionItems(), &m_collections->playlistItems(), &sections.features()};
     for (const QList<AggregatedItem> *list : shown)
         for (const AggregatedItem &item : *list)
             add(item.id());
@@ -469,18 +472,6 @@ QCoro::Task<void> ItemDetailViewModel::loadSeerrOnly(FlowTicket ticket, TmdbItem
         m_series->loadUpcomingEpisode(ticket);
 }
 
-namespace {
-
-QList<AggregatedItem> ofType(const QList<AggregatedItem> &items, std::string_view type)
-{
-    QList<AggregatedItem> out;
-    for (const AggregatedItem &item : items)
-        if (item.rawType() == type)
-            out.append(item);
-    return out;
-}
-
-} // namespace
 
 QCoro::Task<void> ItemDetailViewModel::loadProductionCompanies()
 {
@@ -500,11 +491,6 @@ QCoro::Task<void> ItemDetailViewModel::loadProductionCompanies()
     notifyListeners();
 }
 
-QList<AggregatedItem> ItemDetailViewModel::filmographyMovies() const { return ofType(m_filmography, "Movie"); }
-QList<AggregatedItem> ItemDetailViewModel::filmographySeries() const { return ofType(m_filmography, "Series"); }
-QList<AggregatedItem> ItemDetailViewModel::filmographyEpisodes() const { return ofType(m_filmography, "Episode"); }
-QList<AggregatedItem> ItemDetailViewModel::filmographyMusicVideos() const { return ofType(m_filmography, "MusicVideo"); }
-
 const ItemPersonList &ItemDetailViewModel::directors() { return m_people.of(m_item, m_collections->collectionItems()).directors; }
 
 const ItemPersonList &ItemDetailViewModel::writers() { return m_people.of(m_item, m_collections->collectionItems()).writers; }
@@ -515,26 +501,24 @@ const ItemPersonList &ItemDetailViewModel::actors() { return m_people.of(m_item,
 
 bool ItemDetailViewModel::canManagePlaylistTracks() const
 {
-    if (itemType() != QLatin1String("Playlist") || m_tracks.isEmpty())
+    const QList<AggregatedItem> &tracks = m_sections->tracks();
+    if (itemType() != QLatin1String("Playlist") || tracks.isEmpty())
         return false;
-    return std::all_of(m_tracks.begin(), m_tracks.end(), [](const AggregatedItem &t) { return hasPlaylistEntryId(t); });
+    return std::all_of(tracks.begin(), tracks.end(), [](const AggregatedItem &t) { return hasPlaylistEntryId(t); });
 }
 
 QCoro::Task<bool> ItemDetailViewModel::editTracks(FlowTicket edit, QList<AggregatedItem> edited,
                                                   std::function<QCoro::Task<void>()> send, const char *refused)
 {
-    const QList<AggregatedItem> saved = m_tracks;
-    m_tracks = edited;
-    notifyListeners();
+    const QList<AggregatedItem> saved = m_sections->tracks();
+    m_sections->showTracks(std::move(edited));
     try {
         co_await send();
     } catch (const std::exception &) {
         qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel]" << refused
                                         << item_detail::failureText(std::current_exception());
-        if (edit) {
-            m_tracks = saved;
-            notifyListeners();
-        }
+        if (edit)
+            m_sections->showTracks(saved);
         co_return false;
     }
     if (edit)
@@ -544,15 +528,16 @@ QCoro::Task<bool> ItemDetailViewModel::editTracks(FlowTicket edit, QList<Aggrega
 
 QCoro::Task<void> ItemDetailViewModel::reorderPlaylistTrack(int from, int to)
 {
-    if (itemType() != QLatin1String("Playlist") || from < 0 || from >= m_tracks.size() || to < 0 || to >= m_tracks.size())
+    const QList<AggregatedItem> &tracks = m_sections->tracks();
+    if (itemType() != QLatin1String("Playlist") || from < 0 || from >= tracks.size() || to < 0 || to >= tracks.size())
         co_return;
-    const std::optional<QString> entry = playlistEntryId(m_tracks.at(from));
+    const std::optional<QString> entry = playlistEntryId(tracks.at(from));
     if (!entry)
         co_return;
     const FlowTicket edit = m_trackEdits.start(this);
     const std::shared_ptr<MediaServerClient> client = m_c.client;
     const QString playlistId = m_itemId;
-    QList<AggregatedItem> moved = m_tracks;
+    QList<AggregatedItem> moved = tracks;
     moved.move(from, to);
     const std::function<QCoro::Task<void>()> send = [client, playlistId, entry, to] {
         return client->itemsApi().movePlaylistItem(playlistId, *entry, to);
@@ -570,7 +555,7 @@ QCoro::Task<void> ItemDetailViewModel::removeTrackFromPlaylist(AggregatedItem tr
     const std::shared_ptr<MediaServerClient> client = m_c.client;
     const QString playlistId = m_itemId;
     QList<AggregatedItem> kept;
-    for (const AggregatedItem &t : m_tracks)
+    for (const AggregatedItem &t : m_sections->tracks())
         if (!(t.id() == track.id() && playlistEntryId(t) == entry))
             kept.append(t);
     const std::function<QCoro::Task<void>()> send = [client, playlistId, entries = QStringList(*entry)] {

@@ -9,8 +9,8 @@
 // collections() a box set's children and play order and the box sets holding
 // the item, series() the seasons and episodes, seerr() what the request
 // service knows of the title, actions() the user-data actions,
-// streamChoices() the tracks chosen on the page; ItemDetailSections loads
-// the sections around the item. Layouts read
+// streamChoices() the tracks chosen on the page, sections() what loads
+// around the item. Layouts read
 // its fields and its parts' and call their operations; they never fetch on
 // their own.
 
@@ -22,6 +22,7 @@
 #include "data/viewmodels/item_detail_collections.h"
 #include "data/viewmodels/item_detail_people.h"
 #include "data/viewmodels/item_detail_records.h"
+#include "data/viewmodels/item_detail_sections.h"
 #include "data/viewmodels/item_detail_seerr.h"
 #include "data/viewmodels/item_detail_series.h"
 #include "data/viewmodels/item_detail_stream_choices.h"
@@ -63,11 +64,9 @@ class UpcomingEpisodeService;
 class UserDataSync;
 class UserPreferences;
 class ImageApi;
-class ItemDetailSections;
 class ParentalFilter;
 
 enum class ItemDetailState { loading, ready, blocked, error };
-enum class SimilarSource { jellyfin, velkora, tmdb };
 
 // Why a deletion failed; both none when nothing is known.
 struct DeleteItemFailure {
@@ -169,25 +168,14 @@ public:
     const ItemDetailStreamChoices &streamChoices() const { return m_streamChoices; }
 
     // ---- lists ------------------------------------------------------------
-    const QList<AggregatedItem> &similarItems() const { return m_similarItems; }
-    bool similarLoaded() const { return m_similarLoaded; }
-    SimilarSource similarSource() const { return m_similarSource; }
-    const QList<AggregatedItem> &filmography() const { return m_filmography; }
-    QList<AggregatedItem> filmographyMovies() const;
-    QList<AggregatedItem> filmographySeries() const;
-    QList<AggregatedItem> filmographyEpisodes() const;
-    QList<AggregatedItem> filmographyMusicVideos() const;
+    // The sections loaded around the item: similar items, a person's works,
+    // next up, ratings, albums, tracks, extras and lyrics.
+    ItemDetailSections &sections() const { return *m_sections; }
     // The seasons and episodes of a series, season or episode page.
     ItemDetailSeries &series() const { return *m_series; }
     // The production companies the companion plugin knows for the item's
     // movie database id (for its studios' logos); empty until asked.
     const QList<CompanyEntry> &productionCompanies() const { return m_productionCompanies; }
-    const std::optional<AggregatedItem> &nextUp() const { return m_nextUp; }
-    const RatingMap &ratings() const { return m_ratings; }
-    const QList<AggregatedItem> &albums() const { return m_albums; }
-    const QList<AggregatedItem> &tracks() const { return m_tracks; }
-    const QList<AggregatedItem> &features() const { return m_features; }
-    const LyricsData &lyrics() const { return m_lyrics; }
 
     // Box sets: their children and play order, and the box sets holding the item.
     ItemDetailCollections &collections() const { return *m_collections; }
@@ -206,6 +194,8 @@ public:
     QString redirectServerId() const { return effectiveServerId(); }
 
     bool canManagePlaylistTracks() const;
+    // The item's own parental rating, by which its lists judge entries without one.
+    std::optional<QString> pageRating() const;
 
     // ---- flows ------------------------------------------------------------
     // Loads or reloads the page; returns when the main load is done (the
@@ -263,17 +253,13 @@ signals:
     void redirectItemIdChanged();
 
 private:
-    friend class ItemUserDataActions; // changes the item's user data and reads it back
-    friend class ItemDetailCollections; // lists the item's children and sets its next up
-    friend class ItemDetailSeerr;       // asks the request service about the item
-    friend class ItemDetailSeries;      // lists the item's seasons and episodes
-    friend class ItemDetailSections;    // loads the sections around the item
     using Json = nlohmann::json;
 
+    // What the page's parts reach beyond its public face.
+    ItemDetailPageLinks links();
     void notifyListeners();
     void resetForLoad();
     void failLoad(std::exception_ptr error);
-    std::optional<QString> pageRating() const;
     void finishLoad(const QElapsedTimer &watch);
     void onUserDataChanged(const UserDataSync &cache);
 
@@ -320,18 +306,8 @@ private:
     QString m_errorText;
     std::optional<QString> m_personServerId;
 
-    QList<AggregatedItem> m_similarItems;
-    bool m_similarLoaded = false;
-    SimilarSource m_similarSource = SimilarSource::jellyfin;
-    QList<AggregatedItem> m_filmography;
     bool m_companiesAsked = false;
     QList<CompanyEntry> m_productionCompanies;
-    std::optional<AggregatedItem> m_nextUp;
-    RatingMap m_ratings;
-    QList<AggregatedItem> m_albums;
-    QList<AggregatedItem> m_tracks;
-    QList<AggregatedItem> m_features;
-    LyricsData m_lyrics;
 
     // The latest playlist edit: the listing or rollback of an older one, still
     // under way when the user edits again, changes nothing (its answer can

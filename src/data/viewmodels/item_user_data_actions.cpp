@@ -31,47 +31,47 @@ QString deleteFailureMessage(const AppLocalizations &l10n, const DeleteItemFailu
 
 void ItemUserDataActions::applyOptimisticUpdate(const Json &patch)
 {
-    if (!m_page.m_item)
+    if (!m_page.item())
         return;
-    Json raw = m_page.m_item->rawData();
+    Json raw = m_page.item()->rawData();
     const Json *current = jsonread::find(raw, "UserData");
     Json userData = jsonread::isObject(current) ? *current : Json::object();
     for (auto it = patch.begin(); it != patch.end(); ++it)
         userData[it.key()] = it.value();
     raw["UserData"] = std::move(userData);
-    m_page.m_item = m_page.m_item->withRawData(std::move(raw));
-    m_page.notifyListeners();
+    m_links.showItem(m_page.item()->withRawData(std::move(raw)));
+    m_links.changed();
 }
 
 std::optional<nlohmann::json> ItemUserDataActions::copyUserData() const
 {
-    if (!m_page.m_item)
+    if (!m_page.item())
         return std::nullopt;
-    const Json *current = m_page.m_item->raw("UserData");
+    const Json *current = m_page.item()->raw("UserData");
     return jsonread::isObject(current) ? std::optional<Json>(*current) : std::nullopt;
 }
 
 void ItemUserDataActions::restoreUserData(const std::optional<Json> &saved)
 {
-    if (!m_page.m_item)
+    if (!m_page.item())
         return;
-    Json raw = m_page.m_item->rawData();
+    Json raw = m_page.item()->rawData();
     if (saved)
         raw["UserData"] = *saved;
     else
         raw.erase("UserData");
-    m_page.m_item = m_page.m_item->withRawData(std::move(raw));
-    m_page.notifyListeners();
+    m_links.showItem(m_page.item()->withRawData(std::move(raw)));
+    m_links.changed();
 }
 
 QCoro::Task<void> ItemUserDataActions::toggleFlag(const char *key, bool favorite)
 {
-    if (!m_page.m_item || !m_page.m_c.mutations)
+    if (!m_page.item() || !m_links.collaborators.mutations)
         co_return;
-    const FlowTicket ticket = m_page.m_lifetime.join(&m_page);
-    const std::shared_ptr<ItemMutationRepository> mutations = m_page.m_c.mutations;
-    const QString id = m_page.m_itemId;
-    const bool newValue = favorite ? !m_page.m_item->isFavorite() : !m_page.m_item->isPlayed();
+    const FlowTicket ticket = m_links.lifetimeTicket();
+    const std::shared_ptr<ItemMutationRepository> mutations = m_links.collaborators.mutations;
+    const QString id = m_page.itemId();
+    const bool newValue = favorite ? !m_page.item()->isFavorite() : !m_page.item()->isPlayed();
     // A failure rolls back only when no newer change of the same flag followed.
     quint64 &counter = favorite ? m_favoriteChanges : m_playedChanges;
     const quint64 change = ++counter;
@@ -93,7 +93,7 @@ QCoro::Task<void> ItemUserDataActions::toggleFlag(const char *key, bool favorite
         co_return;
     }
     if (ticket)
-        co_await m_page.reload(ticket);
+        co_await m_links.reloadItem(ticket);
 }
 
 QCoro::Task<void> ItemUserDataActions::toggleFavorite() { co_await toggleFlag("IsFavorite", true); }
@@ -104,34 +104,34 @@ QCoro::Task<void> ItemUserDataActions::mutateRating(Json patch, std::function<QC
 {
     if (m_ratingInFlight)
         co_return;
-    const FlowTicket ticket = m_page.m_lifetime.join(&m_page);
+    const FlowTicket ticket = m_links.lifetimeTicket();
     const std::optional<Json> saved = copyUserData();
     m_ratingInFlight = true;
     try {
         applyOptimisticUpdate(patch);
         co_await action();
         if (ticket)
-            co_await m_page.reload(ticket);
+            co_await m_links.reloadItem(ticket);
     } catch (...) {
         if (!ticket)
             throw;
         restoreUserData(saved);
         m_ratingInFlight = false;
-        m_page.notifyListeners();
+        m_links.changed();
         throw;
     }
     if (!ticket)
         co_return;
     m_ratingInFlight = false;
-    m_page.notifyListeners();
+    m_links.changed();
 }
 
 QCoro::Task<void> ItemUserDataActions::setNumericRating(double rating)
 {
     if (!std::isfinite(rating) || rating < 0 || rating > 10)
         throw ArgumentError("rating: must be between 0 and 10");
-    const std::shared_ptr<ItemMutationRepository> mutations = m_page.m_c.mutations;
-    const QString id = m_page.m_itemId;
+    const std::shared_ptr<ItemMutationRepository> mutations = m_links.collaborators.mutations;
+    const QString id = m_page.itemId();
     Json patch = Json::object();
     patch["Rating"] = rating;
     patch["Likes"] = rating >= 6.5;
@@ -141,8 +141,8 @@ QCoro::Task<void> ItemUserDataActions::setNumericRating(double rating)
 
 QCoro::Task<void> ItemUserDataActions::setThumbRating(bool likes)
 {
-    const std::shared_ptr<ItemMutationRepository> mutations = m_page.m_c.mutations;
-    const QString id = m_page.m_itemId;
+    const std::shared_ptr<ItemMutationRepository> mutations = m_links.collaborators.mutations;
+    const QString id = m_page.itemId();
     Json patch = Json::object();
     patch["Likes"] = likes;
     std::function<QCoro::Task<void>()> action = [mutations, id, likes] { return mutations->setRating(id, likes); };
@@ -151,8 +151,8 @@ QCoro::Task<void> ItemUserDataActions::setThumbRating(bool likes)
 
 QCoro::Task<void> ItemUserDataActions::clearRating()
 {
-    const std::shared_ptr<ItemMutationRepository> mutations = m_page.m_c.mutations;
-    const QString id = m_page.m_itemId;
+    const std::shared_ptr<ItemMutationRepository> mutations = m_links.collaborators.mutations;
+    const QString id = m_page.itemId();
     Json patch = Json::object();
     patch["Rating"] = nullptr;
     patch["Likes"] = nullptr;
@@ -162,8 +162,8 @@ QCoro::Task<void> ItemUserDataActions::clearRating()
 
 QCoro::Task<std::optional<DeleteItemFailure>> ItemUserDataActions::deleteItem()
 {
-    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
-    const QString id = m_page.m_itemId;
+    const std::shared_ptr<MediaServerClient> client = m_links.collaborators.client;
+    const QString id = m_page.itemId();
     try {
         co_await client->itemsApi().deleteItem(id);
         co_return std::nullopt;

@@ -5,6 +5,8 @@
 // back afterwards), and the deletion that reports its failure as a value.
 // Part of ItemDetailViewModel, whose item it changes.
 
+#include "data/viewmodels/item_detail_page_links.h"
+
 #include <QCoroTask>
 
 #include <nlohmann/json.hpp>
@@ -19,7 +21,7 @@ struct DeleteItemFailure;
 
 class ItemUserDataActions {
 public:
-    explicit ItemUserDataActions(ItemDetailViewModel &page) : m_page(page) {}
+    ItemUserDataActions(ItemDetailViewModel &page, ItemDetailPageLinks links) : m_page(page), m_links(std::move(links)) {}
     ItemUserDataActions(const ItemUserDataActions &) = delete;
     ItemUserDataActions &operator=(const ItemUserDataActions &) = delete;
 
@@ -44,6 +46,7 @@ private:
     QCoro::Task<void> mutateRating(Json patch, std::function<QCoro::Task<void>()> action);
 
     ItemDetailViewModel &m_page;
+    ItemDetailPageLinks m_links;
     bool m_ratingInFlight = false;
     // A failure rolls back only when no newer change of the same flag followed.
     quint64 m_favoriteChanges = 0;

@@ -9,6 +9,7 @@ list(APPEND TARVO_APP_SOURCES
   data/viewmodels/detail_seerr_items.h data/viewmodels/detail_seerr_items.cpp
   data/viewmodels/item_detail_internal.h
   data/viewmodels/item_detail_view_model.h data/viewmodels/item_detail_view_model.cpp
+  data/viewmodels/item_detail_page_links.h
   data/viewmodels/item_detail_sections.h data/viewmodels/item_detail_sections.cpp
   data/viewmodels/item_detail_records.h data/viewmodels/item_detail_records.cpp
   data/viewmodels/item_detail_people.h data/viewmodels/item_detail_people.cpp

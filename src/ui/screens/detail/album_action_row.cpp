@@ -158,7 +158,7 @@ bool AlbumActionRowModel::isPlaylist() const
 bool AlbumActionRowModel::hasTracks() const
 {
     const ItemDetailViewModel *vm = m_screen ? m_screen->viewModel() : nullptr;
-    return vm && !vm->tracks().isEmpty();
+    return vm && !vm->sections().tracks().isEmpty();
 }
 
 QSet<QString> AlbumActionRowModel::trackIds() const
@@ -166,7 +166,7 @@ QSet<QString> AlbumActionRowModel::trackIds() const
     QSet<QString> ids;
     const ItemDetailViewModel *vm = m_screen ? m_screen->viewModel() : nullptr;
     if (vm)
-        for (const AggregatedItem &track : vm->tracks())
+        for (const AggregatedItem &track : vm->sections().tracks())
             ids.insert(track.id());
     return ids;
 }
@@ -183,7 +183,7 @@ AlbumActionInputs AlbumActionRowModel::inputs() const
     const std::shared_ptr<UserPreferences> &prefs = vm->preferences();
     in.type = vm->item()->type().value_or(QString());
     in.canDelete = vm->item()->canDelete();
-    in.tracks = vm->tracks();
+    in.tracks = vm->sections().tracks();
     in.tv = m_tv;
     in.userCanDownload =
         prefs && userCanDownload(*prefs, rights ? std::optional<bool>(rights->canDownload) : std::nullopt);
@@ -228,7 +228,7 @@ void AlbumActionRowModel::press(DetailAction action)
         return;
     const AppLocalizations l10n = currentAppLocalizations();
     const AggregatedItem item = *vm->item();
-    const QList<AggregatedItem> tracks = vm->tracks();
+    const QList<AggregatedItem> tracks = vm->sections().tracks();
     const ItemDetailServices *services = m_screen->services();
     switch (action) {
     case DetailAction::Play:
@@ -285,7 +285,7 @@ void AlbumActionRowModel::deleteDownloadedConfirmed()
     if (!vm)
         return;
     QList<AggregatedItem> audio;
-    for (const AggregatedItem &track : vm->tracks())
+    for (const AggregatedItem &track : vm->sections().tracks())
         if (album_actions::isAudioItem(track))
             audio.append(track);
     const ItemDetailServices *services = m_screen->services();

@@ -602,8 +602,8 @@ void ClassicDetailPage::rebuild()
 
     static_assert(int(PageKind::Book) == int(ClassicPageKind::book) + 1, "PageKind follows ClassicPageKind");
     m_pageKind = PageKind(int(kind) + 1);
-    m_header = headerContentFor(item, visibility, hideDescription, !vm->ratings().isEmpty());
-    readTexts(item, m_header, vm->ratings(), navbar == pref::NavbarPosition::left);
+    m_header = headerContentFor(item, visibility, hideDescription, !vm->sections().ratings().isEmpty());
+    readTexts(item, m_header, vm->sections().ratings(), navbar == pref::NavbarPosition::left);
     m_overviewFocusable = m_header.overview.has_value() && headerOverviewFocusable(item, hideDescription, readableBook);
     m_showHeader = !(type == u"Person" || type == u"MusicArtist" || type == u"MusicAlbum" || type == u"Playlist"
                      || readableBook);
@@ -690,7 +690,7 @@ void ClassicDetailPage::rebuild()
 
     // The track list.
     m_tracks->setRows(kind == ClassicPageKind::album
-                          ? detailTrackRows(vm->tracks(), playlist, audiobookCollection,
+                          ? detailTrackRows(vm->sections().tracks(), playlist, audiobookCollection,
                                             type == u"MusicAlbum" && !m_tracksEditable, images, l10n)
                           : QList<DetailTrackRow>());
 
@@ -699,11 +699,11 @@ void ClassicDetailPage::rebuild()
         worksOrderFrom(prefs ? prefs->get(UserPreferences::personPageSortOption) : QStringLiteral("alphabetical"));
     QList<AggregatedItem> personMovies, personSeries, personGuests, personMusicVideos;
     if (kind == ClassicPageKind::person) {
-        personMovies = sortedWorks(vm->filmographyMovies(), worksOrder);
-        personSeries = sortedWorks(vm->filmographySeries(), worksOrder);
-        personMusicVideos = sortedWorks(vm->filmographyMusicVideos(), worksOrder);
+        personMovies = sortedWorks(vm->sections().filmographyMovies(), worksOrder);
+        personSeries = sortedWorks(vm->sections().filmographySeries(), worksOrder);
+        personMusicVideos = sortedWorks(vm->sections().filmographyMusicVideos(), worksOrder);
         if (visibility.shows(pref::DetailSection::guestAppearances))
-            personGuests = sortedWorks(guestAppearances(vm->filmographyEpisodes(), personSeries), worksOrder);
+            personGuests = sortedWorks(guestAppearances(vm->sections().filmographyEpisodes(), personSeries), worksOrder);
     }
     // The request service's credits of a person: merged when the preference
     // asks, then ordered like the works.
@@ -720,7 +720,7 @@ void ClassicDetailPage::rebuild()
     m_hero->edit().factsLine = metaFacts(item);
     m_photoFacts = photoFacts(item);
     const bool audio = type == u"Audio" || item.mediaType() == u"Audio";
-    m_lyricsText = audio && desktop && visibility.shows(pref::DetailSection::lyrics) ? lyricsPanelText(vm->lyrics())
+    m_lyricsText = audio && desktop && visibility.shows(pref::DetailSection::lyrics) ? lyricsPanelText(vm->sections().lyrics())
                                                                                         : QString();
 
     // The facts the section list follows.
@@ -733,7 +733,7 @@ void ClassicDetailPage::rebuild()
     const ItemChapterList &chapters = item.chapters();
     facts.chapterCount = int(chapters.size());
     QHash<QString, QList<AggregatedItem>> extras;
-    for (const AggregatedItem &feature : vm->features()) {
+    for (const AggregatedItem &feature : vm->sections().features()) {
         const QString category = extraCategoryOf(feature.extraType());
         extras[category].append(feature);
         if (!facts.extraCategories.contains(category))
@@ -742,7 +742,7 @@ void ClassicDetailPage::rebuild()
     facts.actorCount = int(vm->actors().size());
     for (const ParentCollection &collection : vm->collections().parentCollections())
         facts.parentCollections.append({collection.id, collection.name, int(collection.items.size())});
-    facts.similarCount = int(vm->similarItems().size());
+    facts.similarCount = int(vm->sections().similarItems().size());
     facts.seasonCount = int(vm->series().seasons().size());
     facts.episodeCount = int(vm->series().episodes().size());
     std::optional<AggregatedItem> nextEpisode;
@@ -757,7 +757,7 @@ void ClassicDetailPage::rebuild()
         }
         facts.hasNextUp = nextEpisode.has_value();
     } else {
-        facts.hasNextUp = vm->nextUp().has_value();
+        facts.hasNextUp = vm->sections().nextUp().has_value();
     }
     facts.photoFactCount = int(m_photoFacts.size());
     const std::optional<SeerrTitleState> &seerrState = vm->seerr().state();
@@ -785,7 +785,7 @@ void ClassicDetailPage::rebuild()
         facts.otherCount = int(children.others.size());
     }
     facts.hasOverview = !m_pageOverview.isEmpty();
-    facts.albumCount = kind == ClassicPageKind::artist ? int(vm->albums().size()) : 0;
+    facts.albumCount = kind == ClassicPageKind::artist ? int(vm->sections().albums().size()) : 0;
     facts.genreCount = int(m_genreChips.size());
     m_sectionList = classicSections(facts);
     m_firstStop = kind == ClassicPageKind::season || kind == ClassicPageKind::photo ? QString()
@@ -896,11 +896,11 @@ void ClassicDetailPage::rebuild()
             break;
         case ClassicSectionKind::similar:
             row.title = kind == ClassicPageKind::artist ? l10n.similarArtists() : l10n.moreLikeThis();
-            cards = itemCards(vm->similarItems(), false);
+            cards = itemCards(vm->sections().similarItems(), false);
             break;
         case ClassicSectionKind::nextUp:
             row.title = l10n.nextUp();
-            cards.append(episodeCard(*vm->nextUp(), seasonContext));
+            cards.append(episodeCard(*vm->sections().nextUp(), seasonContext));
             break;
         case ClassicSectionKind::nextEpisode:
             row.title = l10n.nextEpisode();
@@ -938,7 +938,7 @@ void ClassicDetailPage::rebuild()
             break;
         case ClassicSectionKind::episodeList: {
             row.title = l10n.episodesLabel();
-            const std::optional<QString> nextUpId = vm->nextUp() ? std::optional(vm->nextUp()->id()) : std::nullopt;
+            const std::optional<QString> nextUpId = vm->sections().nextUp() ? std::optional(vm->sections().nextUp()->id()) : std::nullopt;
             for (const AggregatedItem &episode : vm->series().episodes()) {
                 DetailCard card = episodeCard(episode, item.id());
                 card.current = nextUpId && episode.id() == *nextUpId;
@@ -1019,7 +1019,7 @@ void ClassicDetailPage::rebuild()
         }
         case ClassicSectionKind::albums:
             row.title = l10n.discography();
-            for (const AggregatedItem &album : vm->albums()) {
+            for (const AggregatedItem &album : vm->sections().albums()) {
                 DetailCard card = itemCard(album);
                 card.aspectRatio = 1;
                 card.favorite = false;

@@ -303,11 +303,11 @@ DetailRowInputs DetailActionRowModel::inputsFor(const ItemDetailViewModel &vm) c
     const std::shared_ptr<UserPreferences> &preferences = vm.preferences();
     DetailRowInputs inputs;
     inputs.episodes = vm.series().episodes();
-    inputs.nextUp = vm.nextUp();
+    inputs.nextUp = vm.sections().nextUp();
     inputs.children = vm.collections().collectionItems();
-    inputs.tracks = vm.tracks().isEmpty() ? vm.collections().playlistItems() : vm.tracks();
+    inputs.tracks = vm.sections().tracks().isEmpty() ? vm.collections().playlistItems() : vm.sections().tracks();
     inputs.seasons = vm.series().seasons();
-    inputs.features = vm.features();
+    inputs.features = vm.sections().features();
     if (m_screen && !m_screen->mediaSourceId().isEmpty())
         inputs.mediaSourceId = m_screen->mediaSourceId();
     if (m_screen)
@@ -820,7 +820,7 @@ QCoro::Task<void> DetailActionRowModel::playTrailer()
     const FlowTicket alive = FlowGeneration::ownerOnly(this);
     const QPointer<ItemDetailScreenModel> screen(m_screen);
     const AggregatedItem item = *m_viewModel->item();
-    const QList<AggregatedItem> features = m_viewModel->features();
+    const QList<AggregatedItem> features = m_viewModel->sections().features();
     const std::shared_ptr<MediaServerClient> client = m_viewModel->client();
     const std::shared_ptr<UserPreferences> preferences = m_viewModel->preferences();
     const QString language = preferences ? preferences->get(UserPreferences::defaultAudioLanguage) : QString();
@@ -944,7 +944,7 @@ void DetailActionRowModel::castToDevice()
     std::optional<CastPlayArguments> arguments;
     if (item.mediaSources().empty()) {
         // A series, season, collection or playlist: its next-up entry.
-        const std::optional<AggregatedItem> next = vm->nextUp();
+        const std::optional<AggregatedItem> next = vm->sections().nextUp();
         if (!next) {
             m_screen->tell(currentAppLocalizations().failedToLoad());
             return;

@@ -52,7 +52,7 @@ void DetailHeroReader::read(DetailHeroTexts &texts, const ItemDetailViewModel &v
         // Picked once per person, from the films' and series' backdrops.
         if (personBackdrop && (m_personBackdropId != item.id() || hero.personBackdropUrl.isEmpty())) {
             QStringList candidates;
-            for (const QList<AggregatedItem> &works : {vm.filmographyMovies(), vm.filmographySeries()}) {
+            for (const QList<AggregatedItem> &works : {vm.sections().filmographyMovies(), vm.sections().filmographySeries()}) {
                 for (const AggregatedItem &work : works) {
                     const QStringList tags = work.backdropImageTags();
                     if (!tags.isEmpty())

@@ -98,8 +98,8 @@ void DetailPage::readHero(const ItemDetailViewModel &vm, const QString &mediaSou
         return;
     const AggregatedItem &item = *vm.item();
     const auto [prefs, visibility, hideDescription] = DetailPagePreferences::of(vm.preferences().get());
-    const HeaderContent header = headerContentFor(item, visibility, hideDescription, !vm.ratings().isEmpty());
-    readTexts(item, header, vm.ratings(),
+    const HeaderContent header = headerContentFor(item, visibility, hideDescription, !vm.sections().ratings().isEmpty());
+    readTexts(item, header, vm.sections().ratings(),
               prefs && prefs->get(UserPreferences::navbarPosition) == pref::NavbarPosition::left);
     m_heroReader.read(*m_hero, vm, header, mediaSourceId, personBackdrop);
 }

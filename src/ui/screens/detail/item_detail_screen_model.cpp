@@ -309,14 +309,14 @@ std::optional<AggregatedItem> ItemDetailScreenModel::findItem(const QString &ite
     if (vm->item() && vm->item()->id() == itemId)
         return vm->item();
     for (const QList<AggregatedItem> *list :
-         {&vm->similarItems(), &vm->series().seasons(), &vm->series().episodes(), &vm->features(), &vm->tracks()}) {
+         {&vm->sections().similarItems(), &vm->series().seasons(), &vm->series().episodes(), &vm->sections().features(), &vm->sections().tracks()}) {
         for (const AggregatedItem &entry : *list) {
             if (entry.id() == itemId)
                 return entry;
         }
     }
-    if (vm->nextUp() && vm->nextUp()->id() == itemId)
-        return vm->nextUp();
+    if (vm->sections().nextUp() && vm->sections().nextUp()->id() == itemId)
+        return vm->sections().nextUp();
     for (const ParentCollection &collection : vm->collections().parentCollections()) {
         for (const AggregatedItem &entry : collection.items) {
             if (entry.id() == itemId)
@@ -402,7 +402,7 @@ void ItemDetailScreenModel::playTrack(int index)
 {
     if (!m_viewModel || !m_viewModel->item())
         return;
-    const QList<AggregatedItem> &tracks = m_viewModel->tracks();
+    const QList<AggregatedItem> &tracks = m_viewModel->sections().tracks();
     if (index < 0 || index >= tracks.size())
         return;
     DetailPlayRequest request;
@@ -429,12 +429,12 @@ void ItemDetailScreenModel::playCollectionEntry(int index)
 
 void ItemDetailScreenModel::playTrackList(bool shuffled)
 {
-    if (!m_viewModel || !m_viewModel->item() || m_viewModel->tracks().isEmpty())
+    if (!m_viewModel || !m_viewModel->item() || m_viewModel->sections().tracks().isEmpty())
         return;
     DetailPlayRequest request;
     request.mode = DetailPlayMode::Restart;
     request.startIndex = 0;
-    request.tracks = m_viewModel->tracks();
+    request.tracks = m_viewModel->sections().tracks();
     if (shuffled)
         std::shuffle(request.tracks.begin(), request.tracks.end(), *QRandomGenerator::global());
     startPlayback(*m_viewModel->item(), std::move(request));
@@ -486,13 +486,13 @@ void ItemDetailScreenModel::identify()
     tellThrough(m_services, l10n.startupServiceUnavailable(l10n.adminMetadataIdentify()));
 }
 
-int ItemDetailScreenModel::sheetTrackCount() const { return m_viewModel ? int(m_viewModel->tracks().size()) : 0; }
+int ItemDetailScreenModel::sheetTrackCount() const { return m_viewModel ? int(m_viewModel->sections().tracks().size()) : 0; }
 
 std::optional<AggregatedItem> ItemDetailScreenModel::sheetTrackAt(int index) const
 {
-    if (!m_viewModel || index < 0 || index >= m_viewModel->tracks().size())
+    if (!m_viewModel || index < 0 || index >= m_viewModel->sections().tracks().size())
         return std::nullopt;
-    return m_viewModel->tracks().at(index);
+    return m_viewModel->sections().tracks().at(index);
 }
 
 std::shared_ptr<UserPreferences> ItemDetailScreenModel::sheetPreferences() const
@@ -657,9 +657,9 @@ void ItemDetailScreenModel::startPlayback(AggregatedItem item, DetailPlayRequest
     if (const std::optional<qint64> subtitle = vm.streamChoices().selectedSubtitleIndex())
         request.subtitleStreamIndex = int(*subtitle);
     request.episodes = vm.series().episodes();
-    request.nextUp = vm.nextUp();
+    request.nextUp = vm.sections().nextUp();
     if (request.tracks.isEmpty())
-        request.tracks = vm.tracks().isEmpty() ? vm.collections().playlistItems() : vm.tracks();
+        request.tracks = vm.sections().tracks().isEmpty() ? vm.collections().playlistItems() : vm.sections().tracks();
     request.children = vm.collections().collectionItems();
     request.effectiveSeasonId = vm.series().effectiveSeasonId();
     request.viewModel = m_viewModel.get();

@@ -116,13 +116,13 @@ AdminMetadataGeneralModel::AdminMetadataGeneralModel(AdminMetadataEditScreenMode
 
 bool AdminMetadataGeneralModel::showDisplayOrder() const
 {
-    return m_editor->m_item.isSeries() || m_editor->m_item.isBoxSet();
+    return m_editor->item().isSeries() || m_editor->item().isBoxSet();
 }
-bool AdminMetadataGeneralModel::boxSetOrder() const { return m_editor->m_item.isBoxSet(); }
-bool AdminMetadataGeneralModel::showSeries() const { return m_editor->m_item.isSeries(); }
-bool AdminMetadataGeneralModel::show3DFormat() const { return m_editor->m_item.isVideo(); }
+bool AdminMetadataGeneralModel::boxSetOrder() const { return m_editor->item().isBoxSet(); }
+bool AdminMetadataGeneralModel::showSeries() const { return m_editor->item().isSeries(); }
+bool AdminMetadataGeneralModel::show3DFormat() const { return m_editor->item().isVideo(); }
 
-QVariantList AdminMetadataGeneralModel::ratingOptions() const { return optionPairs(m_editor->m_info.parentalRatings); }
+QVariantList AdminMetadataGeneralModel::ratingOptions() const { return optionPairs(m_editor->info().parentalRatings); }
 
 QVariantList AdminMetadataGeneralModel::displayOrderOptions() const
 {
@@ -230,8 +230,8 @@ AdminMetadataDetailsModel::AdminMetadataDetailsModel(AdminMetadataEditScreenMode
 {
 }
 
-QVariantList AdminMetadataDetailsModel::cultureOptions() const { return optionPairs(m_editor->m_info.cultures); }
-QVariantList AdminMetadataDetailsModel::countryOptions() const { return optionPairs(m_editor->m_info.countries); }
+QVariantList AdminMetadataDetailsModel::cultureOptions() const { return optionPairs(m_editor->info().cultures); }
+QVariantList AdminMetadataDetailsModel::countryOptions() const { return optionPairs(m_editor->info().countries); }
 
 void AdminMetadataDetailsModel::setLockData(bool locked)
 {
@@ -329,7 +329,7 @@ void AdminMetadataDetailsModel::rebuildPeople()
 void AdminMetadataDetailsModel::rebuildLocks()
 {
     const AppLocalizations t = currentAppLocalizations();
-    const MetadataItem &item = m_editor->m_item;
+    const MetadataItem &item = m_editor->item();
     QList<std::pair<QString, QString>> fields = {
         {"Name", t.adminMetadataLockFieldName()},
         {"Overview", t.adminMetadataLockFieldOverview()},

@@ -272,6 +272,12 @@ public:
     const MetadataEditorInfo &info() const { return m_info; }
     // The form as the tabs hold it now.
     MetadataForm form() const;
+    // What the images tab uses: the repository (none without the server's
+    // administration), a snack bar for its actions' results, and the item
+    // read again after an image changed.
+    std::shared_ptr<MetadataEditorRepository> metadataRepository() const { return m_services.metadata; }
+    void showNotice(const QString &text, bool failure) const { notify(text, failure); }
+    void takeReloadedItem(MetadataItem item) { m_item = std::move(item); }
 
     Q_INVOKABLE void retry();
     Q_INVOKABLE void save();
@@ -320,10 +326,6 @@ private:
     bool m_saving = false;
     FlowGeneration m_load;
     FlowGeneration m_actions;
-
-    friend class AdminMetadataGeneralModel;
-    friend class AdminMetadataDetailsModel;
-    friend class AdminMetadataImagesModel;
 };
 
 } // namespace tarvo

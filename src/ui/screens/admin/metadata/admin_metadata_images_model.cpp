@@ -68,10 +68,10 @@ QString AdminMetadataImagesModel::kindName(int kind) const { return imageTypeSer
 void AdminMetadataImagesModel::rebuild()
 {
     const AppLocalizations t = currentAppLocalizations();
-    const std::shared_ptr<MetadataEditorRepository> metadata = m_editor->m_services.metadata;
+    const std::shared_ptr<MetadataEditorRepository> metadata = m_editor->metadataRepository();
     QList<AdminMetadataImageRow> rows;
     for (const CardKind &k : cardKinds()) {
-        const QString url = metadata ? metadata->imageUrl(m_editor->m_itemId, k.type, m_editor->m_item.imageTag(k.type))
+        const QString url = metadata ? metadata->imageUrl(m_editor->itemId(), k.type, m_editor->item().imageTag(k.type))
                                      : QString();
         rows.append({int(k.type), cardTitle(t, k.type), url, k.aspect, k.maxWidth, m_busy == int(k.type)});
     }
@@ -110,8 +110,8 @@ void AdminMetadataImagesModel::download(int kind, const QString &url)
 QCoro::Task<void> AdminMetadataImagesModel::run(Action action, int kind, QString argument)
 {
     const FlowTicket alive = m_lifetime.join(this);
-    const std::shared_ptr<MetadataEditorRepository> metadata = m_editor->m_services.metadata;
-    const QString itemId = m_editor->m_itemId;
+    const std::shared_ptr<MetadataEditorRepository> metadata = m_editor->metadataRepository();
+    const QString itemId = m_editor->itemId();
     const ImageType type = ImageType(kind);
     const QString name = imageTypeServerName(type);
     setBusy(kind);
@@ -135,19 +135,19 @@ QCoro::Task<void> AdminMetadataImagesModel::run(Action action, int kind, QString
         try {
             std::rethrow_exception(failure);
         } catch (const MetadataImageFileError &e) {
-            m_editor->notify(e.kind == MetadataImageFileError::unsupportedFormat ? t.adminUnsupportedImageFormat()
+            m_editor->showNotice(e.kind == MetadataImageFileError::unsupportedFormat ? t.adminUnsupportedImageFormat()
                                                                                  : t.adminMetadataImageReadFailed(),
                              true);
         } catch (...) {
             const QString why = describeError(std::current_exception(), t);
-            m_editor->notify(action == Action::upload   ? t.adminMetadataImageUploadFailed(why)
+            m_editor->showNotice(action == Action::upload   ? t.adminMetadataImageUploadFailed(why)
                              : action == Action::remove ? t.adminMetadataImageDeleteFailed(why)
                                                         : t.adminMetadataImageDownloadFailed(why),
                              true);
         }
         co_return;
     }
-    m_editor->notify(action == Action::upload   ? t.adminMetadataImageUploaded(name)
+    m_editor->showNotice(action == Action::upload   ? t.adminMetadataImageUploaded(name)
                      : action == Action::remove ? t.adminMetadataImageDeleted(name)
                                                 : t.adminMetadataImageUpdated(name),
                      false);
@@ -161,7 +161,7 @@ QCoro::Task<void> AdminMetadataImagesModel::run(Action action, int kind, QString
     if (!alive)
         co_return;
     if (reloaded)
-        m_editor->m_item = *reloaded;
+        m_editor->takeReloadedItem(*reloaded);
     m_busy = AdminMetadataImageKind::None;
     rebuild();
     emit busyKindChanged();

@@ -123,7 +123,7 @@ AdminUserPermissionsModel::AdminUserPermissionsModel(AdminUserEditScreenModel *e
 
 void AdminUserPermissionsModel::rebuild()
 {
-    const PolicyDraft &d = m_editor->m_draft;
+    const PolicyDraft &d = m_editor->draft();
     const AppLocalizations t = currentAppLocalizations();
     m_rows->setRows({
         sectionRow(t.admin()),
@@ -164,7 +164,14 @@ void AdminUserPermissionsModel::loaded(const UserPolicy &policy)
     m_invalid = {};
 }
 
-bool AdminUserPermissionsModel::administrator() const { return m_editor->m_draft.policy().isAdministrator; }
+bool AdminUserPermissionsModel::administrator() const { return m_editor->draft().policy().isAdministrator; }
+
+bool AdminUserPermissionsModel::readNumbers(PolicyDraft &next)
+{
+    m_invalid = next.applyNumbers(m_bitrate, m_sessions, m_lockout);
+    emit changed();
+    return m_invalid.valid();
+}
 
 void AdminUserPermissionsModel::setNumberText(QString &field, bool &invalid, const QString &text)
 {
@@ -190,18 +197,18 @@ void AdminUserPermissionsModel::setLockoutText(const QString &text)
     setNumberText(m_lockout, m_invalid.lockoutInvalid, text);
 }
 
-QStringList AdminUserPermissionsModel::authProviders() const { return providerNames(m_editor->m_data.authProviders); }
+QStringList AdminUserPermissionsModel::authProviders() const { return providerNames(m_editor->data().authProviders); }
 
 int AdminUserPermissionsModel::authProviderIndex() const
 {
-    return providerChoice(m_editor->m_data.authProviders, m_editor->m_draft.policy().authenticationProviderId);
+    return providerChoice(m_editor->data().authProviders, m_editor->draft().policy().authenticationProviderId);
 }
 
-QStringList AdminUserPermissionsModel::resetProviders() const { return providerNames(m_editor->m_data.resetProviders); }
+QStringList AdminUserPermissionsModel::resetProviders() const { return providerNames(m_editor->data().resetProviders); }
 
 int AdminUserPermissionsModel::resetProviderIndex() const
 {
-    return providerChoice(m_editor->m_data.resetProviders, m_editor->m_draft.policy().passwordResetProviderId);
+    return providerChoice(m_editor->data().resetProviders, m_editor->draft().policy().passwordResetProviderId);
 }
 
 QStringList AdminUserPermissionsModel::syncPlayChoices() const
@@ -212,7 +219,7 @@ QStringList AdminUserPermissionsModel::syncPlayChoices() const
 
 int AdminUserPermissionsModel::syncPlayIndex() const
 {
-    return std::max<int>(0, syncPlayValues().indexOf(m_editor->m_draft.syncPlayAccess()));
+    return std::max<int>(0, syncPlayValues().indexOf(m_editor->draft().syncPlayAccess()));
 }
 
 void AdminUserPermissionsModel::setSwitch(const QString &key, bool value)
@@ -222,14 +229,14 @@ void AdminUserPermissionsModel::setSwitch(const QString &key, bool value)
 
 void AdminUserPermissionsModel::chooseAuthProvider(int index)
 {
-    const QList<AdminProvider> &providers = m_editor->m_data.authProviders;
+    const QList<AdminProvider> &providers = m_editor->data().authProviders;
     if (index >= 0 && index < providers.size())
         m_editor->edit([&](PolicyDraft &d) { d.setProvider(true, providers[index].id); });
 }
 
 void AdminUserPermissionsModel::chooseResetProvider(int index)
 {
-    const QList<AdminProvider> &providers = m_editor->m_data.resetProviders;
+    const QList<AdminProvider> &providers = m_editor->data().resetProviders;
     if (index >= 0 && index < providers.size())
         m_editor->edit([&](PolicyDraft &d) { d.setProvider(false, providers[index].id); });
 }
@@ -253,8 +260,8 @@ AdminUserAccessModel::AdminUserAccessModel(AdminUserEditScreenModel *editor)
 
 void AdminUserAccessModel::rebuild()
 {
-    const PolicyDraft &d = m_editor->m_draft;
-    const AdminUserEditorData &data = m_editor->m_data;
+    const PolicyDraft &d = m_editor->draft();
+    const AdminUserEditorData &data = m_editor->data();
     const AppLocalizations t = currentAppLocalizations();
     QList<AdminPolicyRow> rows;
     rows << sectionRow(t.adminLibraryAccess()) << switchRow(d, "EnableAllFolders", t.adminEnableAllLibraryAccess());
@@ -303,7 +310,7 @@ AdminUserParentalModel::AdminUserParentalModel(AdminUserEditScreenModel *editor)
 
 void AdminUserParentalModel::rebuild()
 {
-    const PolicyDraft &d = m_editor->m_draft;
+    const PolicyDraft &d = m_editor->draft();
     const AppLocalizations t = currentAppLocalizations();
     QList<AdminPolicyRow> unrated;
     for (const QString &type : unratedItemTypes())
@@ -320,12 +327,12 @@ void AdminUserParentalModel::rebuild()
 QStringList AdminUserParentalModel::ratingChoices() const
 {
     QStringList out{currentAppLocalizations().adminParentalRatingNone()};
-    for (const PolicyRatingOption &o : m_editor->m_data.ratings)
+    for (const PolicyRatingOption &o : m_editor->data().ratings)
         out << o.name;
     return out;
 }
 
-int AdminUserParentalModel::ratingIndex() const { return m_editor->m_draft.ratingChoice(m_editor->m_data.ratings) + 1; }
+int AdminUserParentalModel::ratingIndex() const { return m_editor->draft().ratingChoice(m_editor->data().ratings) + 1; }
 
 QStringList AdminUserParentalModel::dayChoices() const
 {
@@ -352,13 +359,13 @@ QStringList AdminUserParentalModel::endHours() const
     return out;
 }
 
-QStringList AdminUserParentalModel::allowedTags() const { return m_editor->m_draft.tags(PolicyTagKey::allowed); }
+QStringList AdminUserParentalModel::allowedTags() const { return m_editor->draft().tags(PolicyTagKey::allowed); }
 
-QStringList AdminUserParentalModel::blockedTags() const { return m_editor->m_draft.tags(PolicyTagKey::blocked); }
+QStringList AdminUserParentalModel::blockedTags() const { return m_editor->draft().tags(PolicyTagKey::blocked); }
 
 void AdminUserParentalModel::chooseRating(int index)
 {
-    m_editor->edit([&](PolicyDraft &d) { d.chooseRating(m_editor->m_data.ratings, index - 1); });
+    m_editor->edit([&](PolicyDraft &d) { d.chooseRating(m_editor->data().ratings, index - 1); });
 }
 
 void AdminUserParentalModel::toggleUnrated(const QString &type, bool checked)
@@ -414,24 +421,31 @@ AdminUserPasswordModel::AdminUserPasswordModel(AdminUserEditScreenModel *editor)
 
 void AdminUserPasswordModel::setPassword(const QString &newPassword, const QString &confirmation)
 {
-    if (m_editor->m_saving || m_editor->m_confirmation != AdminUserEditScreenModel::Confirmation::None)
+    m_editor->setPassword(newPassword, confirmation);
+}
+
+void AdminUserPasswordModel::requestReset() { m_editor->requestPasswordReset(); }
+
+// ---- the editor ----
+
+void AdminUserEditScreenModel::setPassword(const QString &newPassword, const QString &confirmation)
+{
+    if (m_saving || m_confirmation != Confirmation::None)
         return;
     switch (passwordDecision(newPassword, confirmation)) {
-    case PasswordDecision::confirmReset: requestReset(); return;
-    case PasswordDecision::mismatch: m_editor->notify(currentAppLocalizations().adminPasswordsMismatch(), true); return;
-    case PasswordDecision::set: m_editor->askPassword(newPassword); return;
+    case PasswordDecision::confirmReset: requestPasswordReset(); return;
+    case PasswordDecision::mismatch: notify(currentAppLocalizations().adminPasswordsMismatch(), true); return;
+    case PasswordDecision::set: askPassword(newPassword); return;
     }
 }
 
-void AdminUserPasswordModel::requestReset()
+void AdminUserEditScreenModel::requestPasswordReset()
 {
-    if (m_editor->m_saving || m_editor->m_confirmation != AdminUserEditScreenModel::Confirmation::None)
+    if (m_saving || m_confirmation != Confirmation::None)
         return;
-    m_editor->m_confirmation = AdminUserEditScreenModel::Confirmation::ResetPassword;
-    m_editor->m_notifier.publish();
+    m_confirmation = Confirmation::ResetPassword;
+    m_notifier.publish();
 }
-
-// ---- the editor ----
 
 AdminUserEditScreenModel::AdminUserEditScreenModel(QObject *parent)
     : AdminScreenModel(parent)
@@ -600,10 +614,7 @@ void AdminUserEditScreenModel::savePolicy()
         return;
     }
     PolicyDraft next = m_draft;
-    m_permissions->m_invalid = next.applyNumbers(m_permissions->m_bitrate, m_permissions->m_sessions,
-                                                 m_permissions->m_lockout);
-    emit m_permissions->changed();
-    if (!m_permissions->m_invalid.valid())
+    if (!m_permissions->readNumbers(next))
         return;
     // Newly disabling the user, then dropping their administrator flag, each
     // asks first.

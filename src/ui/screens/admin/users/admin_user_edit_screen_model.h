@@ -110,13 +110,18 @@ public:
     Q_INVOKABLE void chooseSyncPlay(int index);
     Q_INVOKABLE void save();
 
+    // The editor's calls: the rows shown again after an edit, the number
+    // fields' texts taken from a loaded policy, and the fields read into a
+    // policy about to be saved (each field's flag set; false when one is
+    // invalid).
+    void rebuild();
+    void loaded(const UserPolicy &policy);
+    bool readNumbers(PolicyDraft &next);
+
 signals:
     void changed();
 
 private:
-    friend class AdminUserEditScreenModel;
-    void rebuild();
-    void loaded(const UserPolicy &policy);
     void setNumberText(QString &field, bool &invalid, const QString &text);
 
     AdminUserEditScreenModel *m_editor;
@@ -145,10 +150,10 @@ public:
     Q_INVOKABLE void toggle(int list, const QString &item, bool checked);
     Q_INVOKABLE void save();
 
-private:
-    friend class AdminUserEditScreenModel;
+    // The rows shown again after an edit (the editor's call).
     void rebuild();
 
+private:
     AdminUserEditScreenModel *m_editor;
     RecordListModel<AdminPolicyRow> *m_rows;
 };
@@ -196,13 +201,13 @@ public:
     Q_INVOKABLE void removeTag(bool blocked, const QString &tag);
     Q_INVOKABLE void save();
 
+    // The rows shown again after an edit (the editor's call).
+    void rebuild();
+
 signals:
     void changed();
 
 private:
-    friend class AdminUserEditScreenModel;
-    void rebuild();
-
     AdminUserEditScreenModel *m_editor;
     RecordListModel<AdminPolicyRow> *m_unrated;
     RecordListModel<AdminScheduleRow> *m_schedules;
@@ -294,6 +299,15 @@ public:
     Q_INVOKABLE void confirm();
     Q_INVOKABLE void cancelConfirmation();
 
+    // What the tabs call. Every tab's edit goes through edit(), then every
+    // tab shows it; a tab's save sends the whole policy. A password is set
+    // or reset after its confirmation, and nothing while a save runs or a
+    // confirmation is open.
+    void edit(const std::function<void(PolicyDraft &)> &change);
+    void savePolicy();
+    void setPassword(const QString &newPassword, const QString &confirmation);
+    void requestPasswordReset();
+
 signals:
     void userIdChanged();
     void loadingChanged();
@@ -310,16 +324,9 @@ signals:
 
 private:
     void completed() override;
-    friend class AdminUserPermissionsModel;
-    friend class AdminUserAccessModel;
-    friend class AdminUserParentalModel;
-    friend class AdminUserPasswordModel;
 
     void load();
     QCoro::Task<void> runLoad();
-    // Every tab's edit goes through here, then every tab shows it.
-    void edit(const std::function<void(PolicyDraft &)> &change);
-    void savePolicy();
     void sendPolicy(PolicyDraft next);
     bool dropsAdministrator(const PolicyDraft &next) const;
     void askPassword(std::optional<QString> newPassword);

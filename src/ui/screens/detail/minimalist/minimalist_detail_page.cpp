@@ -185,8 +185,8 @@ void MinimalistDetailPage::rebuild()
     m_itemType = type;
     m_isPlaylist = false;
 
-    const HeaderContent header = headerContentFor(item, visibility, hideDescription, !vm->ratings().isEmpty());
-    readTexts(item, header, vm->ratings(),
+    const HeaderContent header = headerContentFor(item, visibility, hideDescription, !vm->sections().ratings().isEmpty());
+    readTexts(item, header, vm->sections().ratings(),
               prefs && prefs->get(UserPreferences::navbarPosition) == pref::NavbarPosition::left);
     DetailHeroValues &hero = m_hero->edit();
 

@@ -201,7 +201,7 @@ void ModernDetailPage::rebuild()
     UpNextInputs upNext;
     upNext.page = &item;
     upNext.shown = visibility.shows(pref::DetailSection::upNext);
-    upNext.nextUp = vm->nextUp();
+    upNext.nextUp = vm->sections().nextUp();
     upNext.seasonEpisodes = vm->series().episodes();
     upNext.seriesEpisodes = vm->series().allSeriesEpisodes();
     upNext.boxSetChildren = vm->collections().collectionItems();
@@ -229,17 +229,17 @@ void ModernDetailPage::rebuild()
     tabFacts.writerCount = int(vm->writers().size());
     tabFacts.studioCount = int(item.studios().size());
     tabFacts.chapterCount = int(item.chapters().size());
-    for (const AggregatedItem &feature : vm->features())
+    for (const AggregatedItem &feature : vm->sections().features())
         tabFacts.featureCategories.append(extraCategoryOf(feature.extraType()));
     tabFacts.parentCollectionCount = int(vm->collections().parentCollections().size());
-    tabFacts.similarCount = int(vm->similarItems().size());
+    tabFacts.similarCount = int(vm->sections().similarItems().size());
     const std::optional<SeerrTitleState> &seerr = vm->seerr().state();
     tabFacts.seerrPieces = seerrDetailPieces(seerr ? &*seerr : nullptr, visibility, l10n).any();
-    tabFacts.trackCount = int(vm->tracks().size());
-    tabFacts.albumCount = int(vm->albums().size());
-    tabFacts.movieCount = int(vm->filmographyMovies().size());
-    tabFacts.seriesCount = int(vm->filmographySeries().size());
-    tabFacts.filmographyCount = int(vm->filmography().size());
+    tabFacts.trackCount = int(vm->sections().tracks().size());
+    tabFacts.albumCount = int(vm->sections().albums().size());
+    tabFacts.movieCount = int(vm->sections().filmographyMovies().size());
+    tabFacts.seriesCount = int(vm->sections().filmographySeries().size());
+    tabFacts.filmographyCount = int(vm->sections().filmography().size());
     if (type == u"Person") {
         tabFacts.seerrAppearanceCount = int(shownSeerrCredits(vm->seerr().cast(), false, prefs).size());
         tabFacts.seerrCrewCount = int(shownSeerrCredits(vm->seerr().crew(), true, prefs).size());
@@ -397,7 +397,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         ModernSeasonInputs in;
         in.seasons = vm.series().seasons();
         in.seriesEpisodes = vm.series().allSeriesEpisodes();
-        in.nextUp = vm.nextUp();
+        in.nextUp = vm.sections().nextUp();
         if (prefs)
             in.badges = prefs->get(UserPreferences::watchedIndicatorBehavior);
         in.imageOf = poster;
@@ -415,19 +415,19 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         if (m_itemType == u"Series") {
             m_bodyKind = QStringLiteral("seriesEpisodes");
             loaded = vm.series().allSeriesEpisodesLoaded();
-            const ModernSeriesEpisodes view = m_episodes->show(vm.series().allSeriesEpisodes(), vm.nextUp(), l10n);
+            const ModernSeriesEpisodes view = m_episodes->show(vm.series().allSeriesEpisodes(), vm.sections().nextUp(), l10n);
             cards = episodeCards(view.shown, view.target ? std::optional(view.target->id()) : std::nullopt, std::nullopt);
             if (!view.seasons.isEmpty() && view.expanded && cards.isEmpty())
                 m_bodyMessage = QStringLiteral("No episodes match this filter.");
         } else {
             m_bodyKind = QStringLiteral("episodeList");
             loaded = vm.series().episodesLoaded();
-            cards = episodeCards(vm.series().episodes(), episodeListTarget(vm.series().episodes(), vm.nextUp()), vm.series().effectiveSeasonId());
+            cards = episodeCards(vm.series().episodes(), episodeListTarget(vm.series().episodes(), vm.sections().nextUp()), vm.series().effectiveSeasonId());
         }
         break;
     case ModernTabKind::similar:
         m_bodyKind = QStringLiteral("mediaGrid");
-        cards = itemCards(vm.similarItems());
+        cards = itemCards(vm.sections().similarItems());
         break;
     case ModernTabKind::collections:
         // One collection: its titles as a grid; several: one row after another.
@@ -446,7 +446,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     case ModernTabKind::extra: {
         m_bodyKind = QStringLiteral("similar");
         QList<AggregatedItem> extras;
-        for (const AggregatedItem &feature : vm.features()) {
+        for (const AggregatedItem &feature : vm.sections().features()) {
             if (extraCategoryOf(feature.extraType()) == tab->extraCategory)
                 extras.append(feature);
         }
@@ -473,7 +473,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
             }
             m_bodyKind = QStringLiteral("mediaGrid");
         } else {
-            items = tab->kind == ModernTabKind::movies ? vm.filmographyMovies() : vm.filmographySeries();
+            items = tab->kind == ModernTabKind::movies ? vm.sections().filmographyMovies() : vm.sections().filmographySeries();
         }
         cards = itemCards(items);
         break;
@@ -481,18 +481,18 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     case ModernTabKind::appearances:
         m_bodyKind = QStringLiteral("itemGrid");
         m_grids->setItemGridAspect(2.0 / 3.0);
-        cards = itemCards(vm.filmography());
+        cards = itemCards(vm.sections().filmography());
         break;
     case ModernTabKind::albums:
         m_bodyKind = QStringLiteral("itemGrid");
         m_grids->setItemGridAspect(1.0);
-        cards = itemCards(vm.albums());
+        cards = itemCards(vm.sections().albums());
         break;
     case ModernTabKind::tracks: {
         m_bodyKind = QStringLiteral("tracks");
         const bool playlist = m_itemType == u"Playlist";
         m_tracksEditable = playlist && vm.canManagePlaylistTracks();
-        trackRows = detailTrackRows(vm.tracks(), playlist, item.isAudiobook() || isAudiobookCollection(item),
+        trackRows = detailTrackRows(vm.sections().tracks(), playlist, item.isAudiobook() || isAudiobookCollection(item),
                                     m_itemType == u"MusicAlbum" && !m_tracksEditable, images, l10n);
         break;
     }

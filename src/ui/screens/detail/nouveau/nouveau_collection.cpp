@@ -207,7 +207,7 @@ void NouveauCollectionRail::rebuild()
     }
     QList<DetailCard> entries;
     if (m_playlistShown) {
-        const std::optional<AggregatedItem> &nextUp = m_vm->nextUp();
+        const std::optional<AggregatedItem> &nextUp = m_vm->sections().nextUp();
         QString nextUpId;
         if (nextUp && std::any_of(m_stableEntries.begin(), m_stableEntries.end(),
                                   [&](const AggregatedItem &e) { return e.id() == nextUp->id(); }))

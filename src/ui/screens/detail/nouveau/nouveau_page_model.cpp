@@ -58,8 +58,8 @@ std::optional<AggregatedItem> shownItemOf(const ItemDetailViewModel &vm)
     const AggregatedItem &item = *vm.item();
     const QString type = item.type().value_or(QString());
     if (type == u"Series") {
-        if (vm.nextUp())
-            return vm.nextUp();
+        if (vm.sections().nextUp())
+            return vm.sections().nextUp();
         const QList<AggregatedItem> &all = vm.series().allSeriesEpisodes();
         for (const AggregatedItem &episode : all)
             if (!episode.isPlayed())
@@ -295,7 +295,7 @@ void NouveauPageModel::rebuild()
     in.type = m_itemType;
     in.boxSet = m_itemType == u"BoxSet";
     in.hasChapters = !item.chapters().empty();
-    in.hasExtras = !vm->features().isEmpty();
+    in.hasExtras = !vm->sections().features().isEmpty();
     in.hasActors = !vm->actors().empty();
     in.hasDirectors = !vm->directors().empty();
     in.hasWriters = !vm->writers().empty();
@@ -335,7 +335,7 @@ void NouveauPageModel::rebuild()
     const bool compactMobile = !m_inputs.tv && std::min(m_inputs.width, m_inputs.height) < 600;
     m_chapters->show(shown.contains(NouveauDetailPage::Section::chapters) ? &item : nullptr, &vm->imageApi(), l10n,
                      compactMobile, m_memoryPrefix);
-    m_extras->show(item.id(), shown.contains(NouveauDetailPage::Section::extras) ? vm->features() : QList<AggregatedItem>{},
+    m_extras->show(item.id(), shown.contains(NouveauDetailPage::Section::extras) ? vm->sections().features() : QList<AggregatedItem>{},
                    &vm->imageApi(), compactMobile, m_memoryPrefix);
     if (shown.contains(NouveauDetailPage::Section::people)) {
         NouveauPeopleRail::Inputs people;

@@ -283,11 +283,11 @@ void NouveauPersonPage::show(const Inputs &in, const AppLocalizations &l10n)
     m_watched = prefs ? prefs->get(UserPreferences::watchedIndicatorBehavior) : WatchedIndicatorBehavior::always;
 
     NouveauPersonSources sources;
-    sources.filmography = vm->filmography();
-    sources.movies = vm->filmographyMovies();
-    sources.series = vm->filmographySeries();
-    sources.episodes = vm->filmographyEpisodes();
-    sources.musicVideos = vm->filmographyMusicVideos();
+    sources.filmography = vm->sections().filmography();
+    sources.movies = vm->sections().filmographyMovies();
+    sources.series = vm->sections().filmographySeries();
+    sources.episodes = vm->sections().filmographyEpisodes();
+    sources.musicVideos = vm->sections().filmographyMusicVideos();
     sources.crew = shownSeerrCredits(vm->seerr().crew(), true, prefs);
     sources.cast = shownSeerrCredits(vm->seerr().cast(), false, prefs);
     sources.guestAppearancesShown = visibility.shows(pref::DetailSection::guestAppearances);

@@ -21,19 +21,19 @@ SpotlightFacts spotlightFactsOf(ItemDetailViewModel &viewModel, SpotlightPageCho
     facts.seerrAvailable = viewModel.seerr().available();
     facts.showMissingCollectionItems = viewModel.collections().showMissingCollectionItems();
     facts.canManagePlaylist = viewModel.canManagePlaylistTracks();
-    facts.similarSource = viewModel.similarSource();
+    facts.similarSource = viewModel.sections().similarSource();
 
-    facts.similar = viewModel.similarItems();
+    facts.similar = viewModel.sections().similarItems();
     facts.seasons = viewModel.series().seasons();
     facts.seasonEpisodes = viewModel.series().episodes();
     facts.seriesEpisodes = viewModel.series().allSeriesEpisodes();
     facts.seriesEpisodesLoaded = viewModel.series().allSeriesEpisodesLoaded();
-    facts.nextUp = viewModel.nextUp();
-    facts.extras = viewModel.features();
+    facts.nextUp = viewModel.sections().nextUp();
+    facts.extras = viewModel.sections().features();
     facts.parentCollections = viewModel.collections().parentCollections();
-    facts.tracks = viewModel.tracks();
-    facts.albums = viewModel.albums();
-    facts.filmography = viewModel.filmography();
+    facts.tracks = viewModel.sections().tracks();
+    facts.albums = viewModel.sections().albums();
+    facts.filmography = viewModel.sections().filmography();
     facts.collectionItems = viewModel.collections().collectionItems();
     facts.missingCollectionItems = viewModel.collections().missingCollectionItems();
     facts.playlistOrderItems = viewModel.collections().playlistItems();
