@@ -1071,6 +1071,8 @@ private slots:
         FloatingNotifications &cards = m_app->registry().get<ChromeSystem>()->notifications();
         cards.clear();
         QTRY_COMPARE(cards.count(), 0);
+        // Home, come back to, places the keys on one of its controls first.
+        QTRY_VERIFY_WITH_TIMEOUT(!focusedName().isEmpty() && focusedName() != QLatin1String("homeScreen"), 10000);
         const QString focusedBefore = focusedName();
         // The plugin's event arrives through the server's socket.
         QTRY_VERIFY_WITH_TIMEOUT(m_socket->openCount() > 0, 20000);

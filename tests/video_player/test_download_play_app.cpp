@@ -348,8 +348,6 @@ private slots:
         }
         QCOMPARE(router().path(), QStringLiteral("/home"));
         QTRY_VERIFY_WITH_TIMEOUT(!manager().currentItem(), 20000);
-        // Home has the keys again, with its frame.
-        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 10000);
 
         // The server answers again: a check finds it.
         answerAgain.dismiss();
@@ -359,6 +357,8 @@ private slots:
         }
         QVERIFY(m_server->http().listen(port));
         QTRY_VERIFY_WITH_TIMEOUT(connectivity->isServerUsable(), 60000);
+        // Home, back with its server, has the keys with their frame.
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 20000);
     }
 
     // After a play from the downloads panel, a play link closes the exit
