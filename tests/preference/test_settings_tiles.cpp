@@ -11,6 +11,7 @@
 #include "util/focus/input_mode_tracker.h"
 #include "util/device/platform_detection.h"
 
+#include <design/app_theme.h>
 #include <design/theme_registry.h>
 #include <design/theme_system.h>
 #include <design/ui_idiom.h>
@@ -21,6 +22,8 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QFontMetricsF>
@@ -551,6 +554,34 @@ private slots:
             return slider->mapToScene(QPointF(0, slider->height() / 2)).y() - textsBottom;
         };
         QTRY_VERIFY2(texts->height() > volumeTitle->height() && gap() >= 8, qPrintable(QString::number(gap())));
+    }
+
+    // A slider's filled track is drawn in the active theme's slider colour,
+    // not in the style's own highlight.
+    void sliderTrackTakesTheThemeColour_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("default") << QStringLiteral("velkora");
+        QTest::newRow("neon") << QStringLiteral("neon_pulse");
+        QTest::newRow("8 bit") << QStringLiteral("8bit_hero");
+    }
+    void sliderTrackTakesTheThemeColour()
+    {
+        QFETCH(QString, theme);
+        m_theme = std::make_unique<ThemeSystem>();
+        m_theme->registry().setActiveById(theme);
+        const QColor expected = tarvo::AppTheme::buildTheme(*m_theme->registry().active()).sliderActive;
+        openPreferences();
+        QVERIFY(showScene({1280, 800}));
+        QMetaObject::invokeMethod(m_view->rootObject(), "openSettings");
+        QQuickItem *volume = nullptr;
+        QTRY_VERIFY((volume = find(m_view->contentItem(), QStringLiteral("volumeTile"))));
+        QQuickItem *slider = find(volume, QStringLiteral("SliderPrefTileInner"));
+        QVERIFY(slider);
+        QQmlExpression highlight(qmlContext(slider), slider, QStringLiteral("palette.highlight"));
+        const QColor drawn = highlight.evaluate().value<QColor>();
+        QVERIFY2(!highlight.hasError(), qPrintable(highlight.error().toString()));
+        QCOMPARE(drawn, expected);
     }
 
     void fittedBubbleWidths_data()

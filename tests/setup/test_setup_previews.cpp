@@ -285,6 +285,29 @@ private slots:
         QCOMPARE(rig.item(QStringLiteral("setupPreviewRows"))->property("spacing").toDouble(), 24.0);
     }
 
+    // The top bar's avatar starts the line and the clock ends it, on the
+    // other side right to left: the two never stand on one another.
+    void theTopBarMirrors()
+    {
+        for (const bool mirrored : {false, true}) {
+            PreviewRig rig;
+            rig.giveItems(2);
+            QVERIFY(rig.open(QStringLiteral("tv"), QStringLiteral("SetupNavbarPreview"),
+                             QStringLiteral("NavigationChrome.Top"), {480, 270}, {}, mirrored));
+            QTRY_VERIFY(rig.live());
+            QQuickItem *bar = rig.item(QStringLiteral("setupPreviewTopBar"));
+            QQuickItem *avatar = rig.item(QStringLiteral("setupPreviewAvatar"));
+            QQuickItem *clockText = rig.item(QStringLiteral("setupPreviewClock"));
+            QVERIFY(bar && avatar && clockText);
+            QVERIFY(clockText->isVisible());
+            const QRectF face = avatar->mapRectToItem(bar, QRectF(0, 0, avatar->width(), avatar->height()));
+            const QRectF time = clockText->mapRectToItem(bar, QRectF(0, 0, clockText->width(), clockText->height()));
+            QVERIFY2(!face.intersects(time), qPrintable(QStringLiteral("avatar %1, clock %2").arg(face.x()).arg(time.x())));
+            QCOMPARE(face.center().x() > bar->width() / 2, mirrored);
+            QCOMPARE(time.center().x() < bar->width() / 2, mirrored);
+        }
+    }
+
     void theClockIsTwentyFourHour()
     {
         auto clock = std::make_shared<FakeClock>(QDateTime(QDate(2026, 3, 1), QTime(9, 5)));

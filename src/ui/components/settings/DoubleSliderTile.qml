@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import TarvoTV
+import TarvoTV.Design
 
 // A fractional setting shown in milliseconds on a slider of 40 steps. Left
 // and right (and their repeats) step by a fortieth of the range toward that
@@ -66,6 +67,8 @@ TvFocusHighlight {
 
     Slider {
         id: slider
+        // The filled part of the track in the theme's slider colour.
+        palette.highlight: Theme.toolkit.sliderActive
         objectName: "DoubleSliderInner_" + tile.title
         anchors.left: parent.left
         anchors.right: parent.right

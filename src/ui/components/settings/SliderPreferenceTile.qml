@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import TarvoTV
+import TarvoTV.Design
 
 // An integer setting on a slider. The row is one stop in traversal: up and
 // down move focus on, left and right step the value (writing it) by the span
@@ -80,6 +81,8 @@ TvFocusHighlight {
     Slider {
         id: slider
         objectName: "SliderPrefTileInner"
+        // The filled part of the track in the theme's slider colour.
+        palette.highlight: Theme.toolkit.sliderActive
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

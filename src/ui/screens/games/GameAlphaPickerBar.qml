@@ -39,7 +39,6 @@ FocusScope {
         objectName: "gameLetterBar"
         anchors.fill: parent
         orientation: ListView.Horizontal
-        layoutDirection: Qt.application.layoutDirection
         spacing: 2
         clip: true
         focus: true

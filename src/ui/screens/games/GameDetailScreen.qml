@@ -124,10 +124,11 @@ FocusScope {
     FocusableToolbarButton {
         id: back
         objectName: "gameDetailBack"
-        x: 16
+        anchors.left: parent.left
+        anchors.leftMargin: 16
         y: 12
         z: 2
-        icon: "arrow_back"
+        icon: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
         tooltip: L10n.tr.back
         activeFocusOnTab: false
         pressAction: () => AppRouter.popOrHome()
@@ -162,7 +163,6 @@ FocusScope {
                 x: page.portrait ? 18 : 40
                 width: parent.width - 2 * x
                 spacing: page.portrait ? 14 : 26
-                layoutDirection: Qt.application.layoutDirection
 
                 Rectangle {
                     id: poster
@@ -254,7 +254,6 @@ FocusScope {
                     width: parent.width
                     height: 108 * 1.34 + 6 + 42 + (FocusEnvironment.cardFocusExpansion ? 108 * 1.34 * (page.tv ? 0.12 : 0.05) : 0)
                     orientation: ListView.Horizontal
-                    layoutDirection: Qt.application.layoutDirection
                     leftMargin: 20
                     rightMargin: 20
                     spacing: FocusEnvironment.cardFocusExpansion ? 12 + 108 * (page.tv ? 0.12 : 0.05) / 2 : 12
@@ -467,7 +466,7 @@ FocusScope {
                                 visible: modelData.core
                                 anchors.right: parent.right
                                 y: 4
-                                icon: "chevron_right"
+                                icon: LayoutMirroring.enabled ? "chevron_left" : "chevron_right"
                                 size: 18
                                 color: Theme.withOpacity("white", 0.6)
                             }

@@ -33,9 +33,10 @@ FocusScope {
         FocusableToolbarButton {
             id: back
             objectName: "gameLibraryBack"
-            x: 16
+            anchors.left: parent.left
+            anchors.leftMargin: 16
             anchors.verticalCenter: parent.verticalCenter
-            icon: "arrow_back"
+            icon: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
             tooltip: L10n.tr.back
             pressAction: () => AppRouter.popOrHome()
             Keys.onDownPressed: systems.forceActiveFocus()
@@ -90,14 +91,16 @@ FocusScope {
         visible: !screen.loading && !screen.failed && screen.systems.length > 0
         anchors.top: topBar.bottom
         anchors.bottom: parent.bottom
-        x: page.grid.sidePadding
+        // From the start side: the spacing past the last column lies beyond
+        // the end padding.
+        anchors.left: parent.left
+        anchors.leftMargin: page.grid.sidePadding
         // One pixel more, so that rounding never drops the last column.
         width: page.width - 2 * page.grid.sidePadding + page.grid.spacing + 1
         topMargin: page.grid.topPadding
         bottomMargin: page.grid.bottomPadding
         cellWidth: page.grid.itemWidth + page.grid.spacing
         cellHeight: page.grid.itemHeight + page.grid.spacing
-        layoutDirection: Qt.application.layoutDirection
         model: screen.systems
         focus: true
         keyNavigationEnabled: true
@@ -122,6 +125,8 @@ FocusScope {
             height: systems.cellHeight
             GameSystemCard {
                 objectName: "gameSystemCard_" + index
+                // At the cell's start, its spacing after it.
+                anchors.left: parent.left
                 width: page.grid.itemWidth
                 height: page.grid.itemHeight
                 system: modelData

@@ -41,7 +41,6 @@ Item {
 
             Row {
                 anchors.fill: parent
-                layoutDirection: Qt.application.layoutDirection
                 Repeater {
                     model: card.system.panels || []
                     delegate: Rectangle {
@@ -87,7 +86,6 @@ Item {
                 anchors.fill: parent
                 anchors.margins: 18
                 spacing: 14
-                layoutDirection: Qt.application.layoutDirection
                 Rectangle {
                     width: 46
                     height: 46

@@ -176,7 +176,7 @@ FocusScope {
                 id: search
                 objectName: "gameSearchField"
                 width: page.sideBySide ? page.searchWidth : Math.min(parent.width, 560)
-                x: page.sideBySide ? parent.width - width : (parent.width - width) / 2
+                x: page.sideBySide ? (LayoutMirroring.enabled ? 0 : parent.width - width) : (parent.width - width) / 2
                 y: page.sideBySide ? (parent.height - height) / 2 : title.implicitHeight + 8
                 onChanged: text => screen.search(text)
                 keyHandler: (event, released) => {
@@ -252,16 +252,27 @@ FocusScope {
         Row {
             width: parent.width
             spacing: 10 * page.s
-            layoutDirection: Qt.application.layoutDirection
             FocusableToolbarButton {
                 id: back
                 objectName: "gameSystemBack"
-                icon: "arrow_back"
+                icon: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
                 tooltip: L10n.tr.back
                 size: 30 * page.s
                 iconSize: 20 * page.s
                 pressAction: () => AppRouter.popOrHome()
-                Keys.onRightPressed: letters.focusSelected()
+                // The letters follow the button in the reading direction.
+                Keys.onRightPressed: event => {
+                    if (back.LayoutMirroring.enabled)
+                        event.accepted = false
+                    else
+                        letters.focusSelected()
+                }
+                Keys.onLeftPressed: event => {
+                    if (back.LayoutMirroring.enabled)
+                        letters.focusSelected()
+                    else
+                        event.accepted = false
+                }
                 Keys.onUpPressed: search.forceActiveFocus()
                 Keys.onDownPressed: posters.focusGrid()
             }
@@ -309,7 +320,10 @@ FocusScope {
         visible: !screen.loading && !screen.failed && screen.gameCount > 0
         anchors.top: header.bottom
         anchors.bottom: parent.bottom
-        x: page.grid.sidePadding
+        // From the start side: the spacing past the last column lies beyond
+        // the end padding.
+        anchors.left: parent.left
+        anchors.leftMargin: page.grid.sidePadding
         // One pixel more, so that rounding never drops the last column.
         width: page.width - 2 * page.grid.sidePadding + page.grid.crossSpacing + 1
         topMargin: page.grid.topPadding
@@ -317,7 +331,6 @@ FocusScope {
         cellWidth: page.grid.tileWidth + page.grid.crossSpacing
         cellHeight: page.grid.tileHeight + page.grid.mainSpacing
         cacheBuffer: height
-        layoutDirection: Qt.application.layoutDirection
         model: screen.games
         keyNavigationEnabled: true
         keyNavigationWraps: false
@@ -408,6 +421,8 @@ FocusScope {
             height: posters.cellHeight
             GamePosterCard {
                 objectName: "gamePoster_" + cell.index
+                // At the cell's start, its spacing after it.
+                anchors.left: parent.left
                 width: page.grid.tileWidth
                 height: page.grid.tileHeight
                 title: cell.title

@@ -32,7 +32,8 @@ SetupPreviewFrame {
                 height: preview.tv ? 95 : preview.phone ? 60 : 80
                 readonly property real side: preview.tv ? 48 : preview.phone ? 12 : 32
                 PreviewNavAvatar {
-                    x: parent.side
+                    objectName: "setupPreviewAvatar"
+                    anchors.left: parent.left; anchors.leftMargin: parent.side
                     anchors.verticalCenter: parent.verticalCenter
                     name: preview.look.userName || ""
                 }
