@@ -135,6 +135,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shellModel(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminAnalyticsButton")), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminTaskStop0")), 10000);
+        for (const char *part : {"adminMediaOverviewTitle", "adminTaskProgress0"})
+            QVERIFY2(named(QLatin1String(part)), part);
         const QRectF heading = sceneBox(named(QStringLiteral("adminMediaOverviewTitle")));
         const QRectF analytics = sceneBox(named(QStringLiteral("adminAnalyticsButton")));
         QVERIFY2(!heading.intersects(analytics), qPrintable(describe(heading) + u' ' + describe(analytics)));
