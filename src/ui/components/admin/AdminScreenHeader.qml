@@ -16,6 +16,9 @@ Item {
 
     Rectangle {
         id: chip
+        // Anchored, so that right to left it moves to the right edge with
+        // the texts beside it.
+        anchors.left: parent.left
         visible: header.icon !== ""
         width: visible ? 44 : 0
         height: 44

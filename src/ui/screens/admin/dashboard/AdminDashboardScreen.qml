@@ -225,18 +225,37 @@ FocusScope {
                     width: parent.width
                     Repeater {
                         model: dashboard.runningTasks
+                        // Anchored edges, so that right to left the stop
+                        // button moves to the left end, clear of the bar.
                         Item {
+                            id: taskRow
                             required property var modelData
                             required property int index
                             height: 56
-                            Text { x: 16; y: 10; width: parent.width - 80; elide: Text.ElideRight; textFormat: Text.PlainText; text: modelData.title; color: screen.ink; font.pixelSize: 15 }
+                            Text {
+                                objectName: "adminTaskTitle" + taskRow.index
+                                y: 10
+                                anchors.left: parent.left; anchors.leftMargin: 16
+                                anchors.right: parent.right; anchors.rightMargin: 64
+                                elide: Text.ElideRight; textFormat: Text.PlainText; text: modelData.title; color: screen.ink; font.pixelSize: 15
+                            }
                             ProgressBar {
-                                x: 16; y: 36; width: parent.width - 150
+                                objectName: "adminTaskProgress" + taskRow.index
+                                y: 36
+                                anchors.left: parent.left; anchors.leftMargin: 16
+                                anchors.right: taskStatus.left; anchors.rightMargin: 8
                                 indeterminate: modelData.progress < 0
                                 value: Math.max(0, modelData.progress)
                             }
-                            Text { x: parent.width - 126; y: 30; textFormat: Text.PlainText; text: modelData.status; color: screen.muted; font.pixelSize: 12 }
+                            Text {
+                                id: taskStatus
+                                y: 30
+                                width: 62
+                                anchors.right: taskStop.left; anchors.rightMargin: 8
+                                textFormat: Text.PlainText; text: modelData.status; color: screen.muted; font.pixelSize: 12
+                            }
                             AdminIconButton {
+                                id: taskStop
                                 objectName: "adminTaskStop" + parent.index
                                 anchors.right: parent.right; anchors.rightMargin: 8
                                 anchors.verticalCenter: parent.verticalCenter
@@ -268,8 +287,8 @@ FocusScope {
                         Item {
                             required property var modelData
                             height: 34
-                            Text { x: 16; width: 80; anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: modelData.label; color: screen.ink; font.pixelSize: 14; font.weight: Font.Medium }
-                            Text { x: 104; width: parent.width - 120; anchors.verticalCenter: parent.verticalCenter; elide: Text.ElideRight; textFormat: Text.PlainText; text: modelData.value; color: screen.ink; font.pixelSize: 14 }
+                            Text { id: infoLabel; anchors.left: parent.left; anchors.leftMargin: 16; width: 80; anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: modelData.label; color: screen.ink; font.pixelSize: 14; font.weight: Font.Medium }
+                            Text { anchors.left: infoLabel.right; anchors.leftMargin: 8; anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter; elide: Text.ElideRight; textFormat: Text.PlainText; text: modelData.value; color: screen.ink; font.pixelSize: 14 }
                         }
                     }
                     Item {
@@ -343,11 +362,15 @@ FocusScope {
                         Item {
                             width: parent.width
                             height: Math.max(mediaTitle.implicitHeight, analyticsButton.height)
+                            // The heading and the button keep their sides
+                            // right to left too, side by side.
                             Column {
                                 id: mediaTitle
+                                objectName: "adminMediaOverviewTitle"
+                                anchors.left: parent.left
                                 width: parent.width - analyticsButton.width - 12
                                 spacing: 4
-                                Text { textFormat: Text.PlainText; text: L10n.tr.adminMediaOverview; color: screen.ink; font.pixelSize: 20 }
+                                Text { width: parent.width; elide: Text.ElideRight; textFormat: Text.PlainText; text: L10n.tr.adminMediaOverview; color: screen.ink; font.pixelSize: 20 }
                                 Text { width: parent.width; wrapMode: Text.WordWrap; textFormat: Text.PlainText; text: dashboard.mediaState === AdminDashboardModel.Failed ? L10n.tr.adminMediaTotalsError : L10n.tr.adminMediaOverviewSubtitle; color: screen.muted; font.pixelSize: 14 }
                             }
                             AdminPanelButton {
@@ -376,7 +399,8 @@ FocusScope {
                                     color: Qt.rgba(screen.ink.r, screen.ink.g, screen.ink.b, 0.06)
                                     border.color: Qt.rgba(screen.ink.r, screen.ink.g, screen.ink.b, 0.15)
                                     Column {
-                                        x: 16; anchors.verticalCenter: parent.verticalCenter
+                                        anchors.left: parent.left; anchors.leftMargin: 16
+                                        anchors.verticalCenter: parent.verticalCenter
                                         spacing: 6
                                         Text { textFormat: Text.PlainText; text: modelData.label; color: screen.muted; font.pixelSize: 14 }
                                         Text { textFormat: Text.PlainText; text: modelData.count; color: screen.ink; font.pixelSize: 24; font.weight: Font.Bold }
@@ -436,12 +460,12 @@ FocusScope {
                             FocusRing { anchors.fill: parent; anchors.margins: 2; focused: sessionRow.activeFocus; radius: 10; ringColor: FocusTheme.accent }
                             MouseArea { anchors.fill: parent; onClicked: sheet.openFor(sessionRow.index) }
                             Rectangle {
-                                x: 10; y: 12; width: 32; height: 32; radius: 16
+                                anchors.left: parent.left; anchors.leftMargin: 10; y: 12; width: 32; height: 32; radius: 16
                                 color: Qt.rgba(FocusTheme.accent.r, FocusTheme.accent.g, FocusTheme.accent.b, 0.3)
                                 Text { anchors.centerIn: parent; textFormat: Text.PlainText; text: sessionRow.modelData.initial; color: screen.ink; font.pixelSize: 14 }
                             }
                             Column {
-                                x: 52; y: 10
+                                anchors.left: parent.left; anchors.leftMargin: 52; y: 10
                                 width: parent.width - 52 - badge.width - 40
                                 spacing: 2
                                 Text { width: parent.width; elide: Text.ElideRight; textFormat: Text.PlainText; text: sessionRow.modelData.userName; color: screen.ink; font.pixelSize: 15; font.weight: Font.DemiBold }
@@ -460,7 +484,7 @@ FocusScope {
                             SfSymbol { anchors.right: parent.right; anchors.rightMargin: 10; y: 20; icon: LayoutMirroring.enabled ? "chevron_left" : "chevron_right"; size: 16; color: screen.muted }
                             ProgressBar {
                                 visible: sessionRow.modelData.progress >= 0
-                                x: 52; y: 58; width: parent.width - 62; height: 3
+                                anchors.left: parent.left; anchors.leftMargin: 52; y: 58; width: parent.width - 62; height: 3
                                 value: Math.max(0, sessionRow.modelData.progress)
                             }
                         }
@@ -499,7 +523,7 @@ FocusScope {
                             height: modelData.header !== "" ? 30 : 44
                             Text {
                                 visible: modelData.header !== ""
-                                x: 16; y: 10
+                                anchors.left: parent.left; anchors.leftMargin: 16; y: 10
                                 textFormat: Text.PlainText
                                 text: modelData.header
                                 color: screen.muted
@@ -507,14 +531,14 @@ FocusScope {
                             }
                             Rectangle {
                                 visible: modelData.header === ""
-                                x: 16; y: 6; width: 3; height: 32; radius: 2
+                                anchors.left: parent.left; anchors.leftMargin: 16; y: 6; width: 3; height: 32; radius: 2
                                 color: modelData.severity === AdminDashboardModel.Severity.Error ? screen.errorColor
                                        : modelData.severity === AdminDashboardModel.Severity.Warning ? "#FFFFB300"
                                        : modelData.severity === AdminDashboardModel.Severity.Information ? FocusTheme.accent : screen.muted
                             }
                             Column {
                                 visible: modelData.header === ""
-                                x: 30; y: 4
+                                anchors.left: parent.left; anchors.leftMargin: 30; y: 4
                                 width: parent.width - 110
                                 Text { width: parent.width; elide: Text.ElideRight; textFormat: Text.PlainText; text: modelData.name || ""; color: screen.ink; font.pixelSize: 13; font.weight: Font.Medium }
                                 Text { visible: (modelData.overview || "") !== ""; width: parent.width; elide: Text.ElideRight; textFormat: Text.PlainText; text: modelData.overview || ""; color: screen.muted; font.pixelSize: 11 }
@@ -579,7 +603,7 @@ FocusScope {
                                 Item {
                                     visible: modelData.known
                                     width: parent.width; height: 16
-                                    Text { textFormat: Text.PlainText; text: modelData.percentText || ""; color: screen.fillColor(modelData.level); font.pixelSize: 11; font.weight: modelData.level === AdminDashboardModel.FillLevel.Pending || modelData.level === AdminDashboardModel.FillLevel.Critical ? Font.DemiBold : Font.Normal }
+                                    Text { anchors.left: parent.left; textFormat: Text.PlainText; text: modelData.percentText || ""; color: screen.fillColor(modelData.level); font.pixelSize: 11; font.weight: modelData.level === AdminDashboardModel.FillLevel.Pending || modelData.level === AdminDashboardModel.FillLevel.Critical ? Font.DemiBold : Font.Normal }
                                     Text { anchors.right: parent.right; textFormat: Text.PlainText; text: modelData.bytesText || ""; color: screen.muted; font.pixelSize: 11 }
                                 }
                             }

@@ -65,9 +65,12 @@ FocusScope {
             id: row
             implicitHeight: Math.max(40, texts.implicitHeight)
             height: implicitHeight + 16
+            // Anchored, so that right to left the tile and the texts swap
+            // sides with the menu button instead of piling up at one edge.
             Rectangle {
                 id: tile
-                x: 16
+                anchors.left: parent.left
+                anchors.leftMargin: 16
                 anchors.verticalCenter: parent.verticalCenter
                 width: 40
                 height: 40

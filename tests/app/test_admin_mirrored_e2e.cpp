@@ -1,0 +1,221 @@
+// The administration area in a right-to-left language (Hebrew), as main
+// composes it, against the loopback fake server, by keys, in the phone form
+// unless TARVO_E2E_LAYOUT names another: on the dashboard the media overview's
+// heading and its Analytics button, and a running task's bar and its stop
+// button, stand apart; the libraries' cards show their names and menu
+// buttons beside their icons, and a library's page its whole heading; the
+// exit button leads home with the keys on the cover in front. With
+// TARVO_E2E_SHOTS naming a folder the pages are saved as screenshots.
+
+#include "app/tarvo_application.h"
+#include "admin_e2e_start.h"
+#include "application_start.h"
+#include "preference/user_preferences.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/screens/admin/shell/admin_shell_model.h"
+
+#include "fakes/fake_admin_server.h"
+#include "fakes/fake_media_server.h"
+#include "focus_frames.h"
+#include "quick_items.h"
+#include "test_registry.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+QRectF sceneBox(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+QString describe(const QRectF &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The visible text item under `root` that shows `text`.
+QQuickItem *textShowing(QQuickItem *root, const QString &text)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (root->inherits("QQuickText") && root->property("text").toString() == text)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = textShowing(child, text))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+class AdminMirroredEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<FakeAdminServer> m_admin;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_layout;
+
+    AppRouter &router() { return m_app->navigation().router(); }
+    QString focusedName() const { return focusedItemName(m_window); }
+    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
+    void key(int k) { QTest::keyClick(m_window, Qt::Key(k)); }
+    bool keyTo(int k, const QString &name, int times = 30) { return pressUntilFocused(m_window, k, name, times); }
+    QRectF windowBox() const { return QRectF(0, 0, m_window->width(), m_window->height()); }
+    void shot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (!folder.isEmpty())
+            saveSettledShot(m_window, folder, QStringLiteral("admin-mirrored-") + m_layout + u'-' + name + QStringLiteral(".png"));
+    }
+    AdminShellModel *shellModel() const
+    {
+        QQuickItem *shell = named(QStringLiteral("adminShell"));
+        return shell ? qobject_cast<AdminShellModel *>(shell->property("shellModel").value<QObject *>()) : nullptr;
+    }
+    // From the open frame, the drawer's entry chosen by keys.
+    void openDrawerEntry(const QString &id, const QString &path)
+    {
+        if (!shellModel()->wide()) {
+            QVERIFY2(keyTo(Qt::Key_Up, QStringLiteral("adminMenu"), 40), qPrintable(focusedName()));
+            key(Qt::Key_Return);
+        }
+        const QString entry = QStringLiteral("adminDrawer_") + id;
+        const int toDrawer = QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::Key_Right : Qt::Key_Left;
+        for (int i = 0; i < 40 && focusedName() != entry; ++i) {
+            const QString at = focusedName();
+            key(at.startsWith(QLatin1String("adminDrawer_")) ? Qt::Key_Down : toDrawer);
+            (void)QTest::qWaitFor([&] { return focusedName() != at; }, 1000);
+        }
+        QCOMPARE(focusedName(), entry);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), path, 5000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_server = std::make_unique<FakeMediaServer>();
+        QVERIFY(m_server->start());
+        m_admin = std::make_unique<FakeAdminServer>(*m_server);
+        // A library scan runs, with its bar and stop button on the dashboard.
+        QVERIFY(m_admin->tasks().is_array() && !m_admin->tasks().empty());
+        m_admin->tasks()[0]["State"] = "Running";
+        m_admin->tasks()[0]["CurrentProgressPercentage"] = 42.5;
+        m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("phone"));
+        QVERIFY(startAdministratorAtHome(m_dir, *m_server, m_layout, m_app, m_window));
+        const std::shared_ptr<UserPreferences> preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(UserPreferences::languageOverride, QStringLiteral("he")));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::RightToLeft, 5000);
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    // The dashboard's rows keep their parts apart, each at its own side.
+    void dashboardRowsStandApart()
+    {
+        router().push(QStringLiteral("/admin"));
+        QTRY_VERIFY_WITH_TIMEOUT(shellModel(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminAnalyticsButton")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminTaskStop0")), 10000);
+        for (const char *part : {"adminMediaOverviewTitle", "adminTaskProgress0"})
+            QVERIFY2(named(QLatin1String(part)), part);
+        const QRectF heading = sceneBox(named(QStringLiteral("adminMediaOverviewTitle")));
+        const QRectF analytics = sceneBox(named(QStringLiteral("adminAnalyticsButton")));
+        QVERIFY2(!heading.intersects(analytics), qPrintable(describe(heading) + u' ' + describe(analytics)));
+        // Right to left the heading leads at the right, the button follows at the left.
+        QVERIFY2(analytics.right() <= heading.left(), qPrintable(describe(heading) + u' ' + describe(analytics)));
+        const QRectF bar = sceneBox(named(QStringLiteral("adminTaskProgress0")));
+        const QRectF stop = sceneBox(named(QStringLiteral("adminTaskStop0")));
+        QVERIFY2(!bar.intersects(stop) && stop.right() <= bar.left(), qPrintable(describe(bar) + u' ' + describe(stop)));
+        QVERIFY2(windowBox().contains(bar) && windowBox().contains(stop), qPrintable(describe(bar) + u' ' + describe(stop)));
+        shot(QStringLiteral("dashboard"));
+    }
+
+    // Every library's card shows its name between its icon and its menu
+    // button; the films' page shows its whole heading.
+    void libraryCardsShowTheirNames()
+    {
+        openDrawerEntry(QStringLiteral("libraries"), QStringLiteral("/admin/libraries"));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminLibraryCard_Movies")), 10000);
+        for (const QString &library : {QStringLiteral("Movies"), QStringLiteral("Shows")}) {
+            QQuickItem *card = named(QStringLiteral("adminLibraryCard_") + library);
+            QVERIFY2(card, qPrintable(library));
+            QQuickItem *name = textShowing(card, library);
+            QQuickItem *menu = named(QStringLiteral("adminLibraryMenu_") + library);
+            QVERIFY2(name && menu, qPrintable(library));
+            const QRectF cardBox = sceneBox(card);
+            const QRectF nameBox = sceneBox(name);
+            const QRectF menuBox = sceneBox(menu);
+            QVERIFY2(nameBox.width() >= name->property("contentWidth").toReal() && cardBox.contains(nameBox),
+                     qPrintable(library + u' ' + describe(nameBox) + u' ' + describe(cardBox)));
+            QVERIFY2(cardBox.contains(menuBox) && !menuBox.intersects(nameBox),
+                     qPrintable(library + u' ' + describe(menuBox) + u' ' + describe(nameBox)));
+            // The name leads at the right, the menu button at the left.
+            QVERIFY2(menuBox.right() <= nameBox.left(), qPrintable(library + u' ' + describe(menuBox) + u' ' + describe(nameBox)));
+        }
+        shot(QStringLiteral("libraries"));
+
+        for (int i = 0; i < 3 && !focusedName().startsWith(QLatin1String("adminLibrary")); ++i) {
+            const QString at = focusedName();
+            key(shellModel()->wide() ? Qt::Key_Left : Qt::Key_Down);
+            (void)QTest::qWaitFor([&] { return focusedName() != at; }, 5000);
+        }
+        QVERIFY2(keyTo(Qt::Key_Up, QStringLiteral("adminLibraryCard_Movies"), 8), qPrintable(focusedName()));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QLatin1String("/admin/libraries/")), 5000);
+        QQuickItem *header = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((header = named(QStringLiteral("adminLibraryEditHeader"))), 10000);
+        QQuickItem *title = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((title = textShowing(header, QStringLiteral("Movies"))), 10000);
+        const QRectF titleBox = sceneBox(title);
+        QVERIFY2(titleBox.width() >= title->property("contentWidth").toReal() && windowBox().contains(titleBox),
+                 qPrintable(describe(titleBox)));
+        shot(QStringLiteral("library"));
+    }
+
+    // The exit button leads home: the keys on the cover in front, the
+    // caption naming it, one frame.
+    void leavingReturnsToTheCoverInFront()
+    {
+        // Up reaches the frame's bar: its back arrow first on a page below
+        // another, the close button along the bar from there.
+        const QString exit = QStringLiteral("adminExit");
+        if (!keyTo(Qt::Key_Up, exit, 40) && focusedName() == QLatin1String("adminBack"))
+            QVERIFY2(keyTo(Qt::Key_Left, exit, 4) || keyTo(Qt::Key_Right, exit, 4), qPrintable(focusedName()));
+        QCOMPARE(focusedName(), exit);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("adminShell")), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 10000);
+        QQuickItem *covers = named(QStringLiteral("mediaBarCoverflow"));
+        if (covers) {
+            const QRectF view = sceneBox(covers);
+            QQuickItem *current = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((current = covers->property("currentItem").value<QQuickItem *>()), 5000);
+            QTRY_VERIFY2_WITH_TIMEOUT(qAbs(sceneBox(current).center().x() - view.center().x()) < view.width() * 0.05,
+                                      qPrintable(describe(sceneBox(current)) + u' ' + describe(view)), 5000);
+        }
+        shot(QStringLiteral("home"));
+    }
+};
+
+TARVO_TEST_MAIN(AdminMirroredEndToEndTest)
+#include "test_admin_mirrored_e2e.moc"
