@@ -52,24 +52,10 @@ Item {
         z: 900
         OfflineBanner { objectName: "offlineBanner"; width: banners.width; online: chrome.online; serverReachable: chrome.serverReachable }
     }
-    // Above every sheet and dialog and the dimming around them: a notice that
-    // comes while one is open still shows whole. The layer is the window's,
-    // over its popup overlay but not in it (the overlay shows while it holds
-    // any child, which would read as an open popup), and covers the window as
-    // the chrome does: scaled on TV, mirrored in a right-to-left language.
-    Item {
-        id: noticeLayer
-        objectName: "noticeLayer"
-        parent: chrome.Window.contentItem
-        z: Overlay.overlay ? Overlay.overlay.z + 1 : 1100
-        width: chrome.width
-        height: chrome.height
-        scale: chrome.width > 0 && chrome.Window.width > 0 ? chrome.Window.width / chrome.width : 1
-        transformOrigin: Item.TopLeft
-        LayoutMirroring.enabled: chrome.LayoutMirroring.enabled
-        LayoutMirroring.childrenInherit: true
-        FloatingNotificationHost { }
-    }
+    // Above the chrome's own layers. A layer of the window's own over the
+    // popup overlay drew notices above the sheets, but took the mouse wheel
+    // from the lists of popups (a settings picker's) under it.
+    FloatingNotificationHost { z: 1100 }
     // The open settings panel shows the snack bar over itself.
     SnackBarHost { z: 960; hosted: !settingsPanel.visible }
 
