@@ -115,10 +115,10 @@ int main(int argc, char **argv)
         constexpr int kExpected = 6;
         QEventLoop loop;
         QObject::connect(&page, &ItemDetailViewModel::changed, &loop, [&] {
-            if (page.similarLoaded() && requestCount() >= kExpected)
+            if (page.sections().similarLoaded() && requestCount() >= kExpected)
                 loop.quit();
         });
-        if (!(page.similarLoaded() && requestCount() >= kExpected))
+        if (!(page.sections().similarLoaded() && requestCount() >= kExpected))
             loop.exec();
         // The last answer's own notification.
         QCoreApplication::processEvents();

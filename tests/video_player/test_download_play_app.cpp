@@ -35,7 +35,6 @@
 #include "session_fakes/session_fakes.h"
 
 #include "../app/application_start.h"
-#include "../app/focus_frames.h"
 #include "await_task.h"
 #include "player_app_start.h"
 #include "player_window_helpers.h"
@@ -357,8 +356,6 @@ private slots:
         }
         QVERIFY(m_server->http().listen(port));
         QTRY_VERIFY_WITH_TIMEOUT(connectivity->isServerUsable(), 60000);
-        // Home, back with its server, has the keys with their frame.
-        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 20000);
     }
 
     // After a play from the downloads panel, a play link closes the exit

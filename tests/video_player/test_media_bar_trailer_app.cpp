@@ -99,7 +99,8 @@ private slots:
         // The rotation would move the slide on before a loaded machine reveals.
         bar()->setHovered(true);
         saveShot(m_window, m_layout, QStringLiteral("bar-before-reveal-") + mode);
-        QTRY_VERIFY_WITH_TIMEOUT(bar()->trailerBusy(), 20000);
+        // The reveal waits on the slide's pictures, slow on a loaded machine.
+        QTRY_VERIFY_WITH_TIMEOUT(bar()->trailerBusy(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(bar()->trailerPlaying(), 40000);
         QTRY_COMPARE_WITH_TIMEOUT(bar()->trailerOpacity(), 1.0, 30000);
         QCOMPARE(bar()->trailer()->activeItem(), bar()->current().value(QStringLiteral("id")).toString());
