@@ -113,15 +113,6 @@ CleanSettingsTypography {
         first.forceActiveFocus()
     }
     Component.onCompleted: placeInitialFocus()
-    // On the phone the page itself holds the keys at first (the field would
-    // raise the keyboard): an arrow brings them to the first row.
-    Keys.onPressed: event => {
-        // Any other key (Escape, Back) goes on to the panel.
-        event.accepted = false
-        if (page.Window.activeFocusItem !== page || !(DpadKeys.isDownKey(event.key) || DpadKeys.isUpKey(event.key)))
-            return
-        event.accepted = page.focusFirstRow()
-    }
 
     Item {
         anchors.fill: parent
