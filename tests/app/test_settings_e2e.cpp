@@ -98,7 +98,11 @@ class SettingsEndToEndTest : public QObject {
             return false;
         }
         QQuickItem *row = nullptr;
-        const auto hubRow = [&] { return (row = findVisibleText(m_window->contentItem(), QStringLiteral("Settings"))); };
+        // Found by its name: the hub reads in whatever language is chosen.
+        const auto hubRow = [&] {
+            row = named(QStringLiteral("hubRow_settings"));
+            return row && row->isVisible() && row->height() > 0;
+        };
         // A hub an earlier try opened is used as it is (a tap on the avatar
         // would close it).
         // A tap that opened nothing (the bar still moving into place) is

@@ -127,6 +127,7 @@ Column {
                 ]
                 delegate: Item {
                     required property var modelData
+                    objectName: "hubRow_" + modelData.key
                     visible: modelData.shown
                     width: rows.width
                     height: visible ? 52 : 0

@@ -44,6 +44,11 @@ Popup {
         dismissing = false
         const window = parent ? parent.Window.window : null
         focusBeforeOpen = window ? window.activeFocusItem : null
+        // The window itself holds the keys while a sheet that led here (the
+        // phone's hub) slides out: taking them from it would leave the panel
+        // opening with the keys nowhere.
+        if (focusBeforeOpen === (window ? window.contentItem : null))
+            focusBeforeOpen = null
         pageBeforeOpen = AppRouter.currentPage
         if (focusBeforeOpen)
             focusBeforeOpen.focus = false
