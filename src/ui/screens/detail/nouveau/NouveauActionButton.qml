@@ -5,8 +5,9 @@ import TarvoTV.Design
 // One button of the nouveau hero: the wide primary pill (its label, the
 // time left and the share played) or a round icon button with its tooltip
 // (80 ms after it takes the focus, 350 ms after the pointer enters). Lit
-// while focused or hovered: white with a black icon. Direction keys go to
-// `keyHandler`, which says where they lead.
+// while focused or under a moving pointer (one resting where the page
+// scrolled the button under it does not count): white with a black icon.
+// Direction keys go to `keyHandler`, which says where they lead.
 Item {
     id: button
     property string entryKey
@@ -26,7 +27,7 @@ Item {
     signal activated()
     signal longPressed()
 
-    readonly property bool lit: activeFocus || pointer.containsMouse
+    readonly property bool lit: activeFocus || (pointer.containsMouse && InputModeTracker.pointerIsLive)
     readonly property bool showsProgress: pill && progress > 0 && progress < 1
     readonly property real circle: compact ? 52 : 64 * buttonScale
     readonly property real pillHeight: phone ? 54 : 62 * buttonScale
