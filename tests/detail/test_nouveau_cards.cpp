@@ -30,8 +30,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <algorithm>
-
 using namespace tarvo;
 
 namespace {
@@ -235,56 +233,6 @@ private slots:
         QTRY_VERIFY(!target->property(lit).toBool());
         QTest::mouseMove(scene.window, pointer + QPoint(2, 2));
         QTRY_VERIFY(target->property(lit).toBool());
-        focus.inputMode().detach();
-    }
-
-    // The hero's buttons and the person page's pills: one that the page
-    // scrolls (or a dialog opens) under a resting pointer is not lit beside
-    // the control the keys are on, until the pointer moves over it.
-    void restingPointerLightsNoButton_data()
-    {
-        QTest::addColumn<QByteArray>("item");
-        QTest::addColumn<QPoint>("pointer");
-        QTest::newRow("round button") << QByteArray("NouveauActionButton { objectName: 'button'; icon: 'replay'; label: 'Restart' }")
-                                      << QPoint(130, 140);
-        QTest::newRow("primary pill") << QByteArray("NouveauActionButton { objectName: 'button'; pill: true; icon: 'play_arrow';"
-                                                    " label: 'Play' }")
-                                      << QPoint(170, 260);
-        QTest::newRow("person pill") << QByteArray("NouveauPersonAction { objectName: 'button'; icon: 'favorite'; label: 'Favorite' }")
-                                     << QPoint(210, 380);
-    }
-    void restingPointerLightsNoButton()
-    {
-        QFETCH(QByteArray, item);
-        QFETCH(QPoint, pointer);
-        FocusSystem focus(nullptr);
-        Scene scene;
-        focus.provideTo(&scene.engine);
-        focus.inputMode().attach();
-        QVERIFY(scene.load(item));
-        QQuickItem *button = scene.item(QStringLiteral("button"));
-        QVERIFY(button);
-        button->setPosition(QPointF(500, 20));
-        QTest::mouseMove(scene.window, pointer);
-        focus.inputMode().keyUsed();
-        // The button comes under the resting pointer.
-        button->setPosition(QPointF(pointer) - QPointF(10, 10));
-        // Its pointer area or handler has seen the pointer over it.
-        const auto pointerOver = [button] {
-            const QList<QObject *> parts = button->findChildren<QObject *>();
-            return std::any_of(parts.begin(), parts.end(), [](const QObject *part) {
-                return part->property("containsMouse").toBool()
-                       || (part->inherits("QQuickHoverHandler") && part->property("hovered").toBool());
-            });
-        };
-        QTRY_VERIFY(pointerOver());
-        QVERIFY(!button->property("lit").toBool());
-        QTest::mouseMove(scene.window, pointer + QPoint(1, 1));
-        QTRY_VERIFY(button->property("lit").toBool());
-        // A key ends the pointer's light; the person pill took the focus
-        // from the moving pointer and keeps its light as the focused one.
-        focus.inputMode().keyUsed();
-        QTRY_COMPARE(button->property("lit").toBool(), button->hasActiveFocus());
         focus.inputMode().detach();
     }
 

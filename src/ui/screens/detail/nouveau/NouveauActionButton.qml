@@ -66,7 +66,7 @@ Item {
         border.width: 1
         border.color: button.lit ? "white" : Qt.rgba(1, 1, 1, button.pill ? (button.phone ? 0.24 : 0.20) : 0.18)
         scale: button.activeFocus ? (button.pill ? (button.phone ? 1.015 : 1.06) : (button.compact ? 1.035 : 1.075))
-               : pointer.containsMouse ? (button.pill ? (button.phone ? 1.01 : 1.025) : (button.compact ? 1.035 : 1.075)) : 1
+               : button.lit ? (button.pill ? (button.phone ? 1.01 : 1.025) : (button.compact ? 1.035 : 1.075)) : 1
         Behavior on scale { NumberAnimation { duration: button.pill ? 170 : 160; easing.type: Easing.OutCubic } }
         Behavior on color { ColorAnimation { duration: button.pill ? 170 : 160; easing.type: Easing.OutCubic } }
 
