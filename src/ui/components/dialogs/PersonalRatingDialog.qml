@@ -264,7 +264,7 @@ FocusRestoringDialog {
         property string label
         property bool selected: false
         property var pressAction: null
-        readonly property bool lit: activeFocus || hover.hovered
+        readonly property bool lit: activeFocus || (hover.hovered && InputModeTracker.pointerIsLive)
         width: 64; height: 64
         activeFocusOnTab: true
         enabled: dialog.model ? !dialog.model.busy : false

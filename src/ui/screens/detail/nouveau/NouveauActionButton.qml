@@ -5,8 +5,9 @@ import TarvoTV.Design
 // One button of the nouveau hero: the wide primary pill (its label, the
 // time left and the share played) or a round icon button with its tooltip
 // (80 ms after it takes the focus, 350 ms after the pointer enters). Lit
-// while focused or hovered: white with a black icon. Direction keys go to
-// `keyHandler`, which says where they lead.
+// while focused or under a moving pointer (one resting where the page
+// scrolled the button under it does not count): white with a black icon.
+// Direction keys go to `keyHandler`, which says where they lead.
 Item {
     id: button
     property string entryKey
@@ -26,7 +27,7 @@ Item {
     signal activated()
     signal longPressed()
 
-    readonly property bool lit: activeFocus || pointer.containsMouse
+    readonly property bool lit: activeFocus || (pointer.containsMouse && InputModeTracker.pointerIsLive)
     readonly property bool showsProgress: pill && progress > 0 && progress < 1
     readonly property real circle: compact ? 52 : 64 * buttonScale
     readonly property real pillHeight: phone ? 54 : 62 * buttonScale
@@ -65,7 +66,7 @@ Item {
         border.width: 1
         border.color: button.lit ? "white" : Qt.rgba(1, 1, 1, button.pill ? (button.phone ? 0.24 : 0.20) : 0.18)
         scale: button.activeFocus ? (button.pill ? (button.phone ? 1.015 : 1.06) : (button.compact ? 1.035 : 1.075))
-               : pointer.containsMouse ? (button.pill ? (button.phone ? 1.01 : 1.025) : (button.compact ? 1.035 : 1.075)) : 1
+               : button.lit ? (button.pill ? (button.phone ? 1.01 : 1.025) : (button.compact ? 1.035 : 1.075)) : 1
         Behavior on scale { NumberAnimation { duration: button.pill ? 170 : 160; easing.type: Easing.OutCubic } }
         Behavior on color { ColorAnimation { duration: button.pill ? 170 : 160; easing.type: Easing.OutCubic } }
 

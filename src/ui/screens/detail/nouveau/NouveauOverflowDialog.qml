@@ -45,7 +45,7 @@ FocusRestoringDialog {
                     id: tile
                     required property int index
                     required property var model
-                    readonly property bool lit: activeFocus || pointer.containsMouse
+                    readonly property bool lit: activeFocus || (pointer.containsMouse && InputModeTracker.pointerIsLive)
                     readonly property color tint: model.lit && Qt.color(model.litColor).a > 0 ? model.litColor : "white"
                     objectName: "nouveauOverflowAction_" + model.key
                     width: column.width

@@ -14,7 +14,7 @@ FocusableWrapper {
     property bool compact: false
     property bool compactLandscape: false
     readonly property color onSurface: Theme.colors.onSurface
-    readonly property bool lit: activeFocus || pointer.hovered
+    readonly property bool lit: activeFocus || (pointer.hovered && InputModeTracker.pointerIsLive)
     readonly property real padding: compactLandscape ? 14 : compact ? 16 : 18
     readonly property real iconSize: compactLandscape ? 19 : compact ? 20 : 21
 

@@ -152,7 +152,7 @@ FocusScope {
                 id: biography
                 objectName: "nouveauPersonOverview"
                 readonly property bool overflows: biographyText.truncated
-                readonly property bool lit: activeFocus || biographyPointer.containsMouse
+                readonly property bool lit: activeFocus || (biographyPointer.containsMouse && InputModeTracker.pointerIsLive)
                 visible: biographyText.text.length > 0
                 width: Math.min(parent.width - 20, root.person ? root.person.biographyWidth : 680)
                 x: 0

@@ -17,7 +17,7 @@ Item {
     property var downAction: null
     signal tapped()
 
-    readonly property bool highlighted: activeFocus || hover.hovered
+    readonly property bool highlighted: activeFocus || (hover.hovered && InputModeTracker.pointerIsLive)
 
     implicitWidth: text.implicitWidth + (compact ? 20 : 28)
     implicitHeight: text.implicitHeight + (compact ? 8 : 12)

@@ -13,7 +13,7 @@ FocusScope {
     property string route
     property var focusUp: null
     property bool compact: false
-    readonly property bool lit: banner.activeFocus || hover.hovered
+    readonly property bool lit: banner.activeFocus || (hover.hovered && InputModeTracker.pointerIsLive)
 
     implicitHeight: banner.height
 

@@ -26,7 +26,7 @@ void SpotlightCardItem::setText(QString &field, const QString &value)
 
 void SpotlightCardItem::updateActive()
 {
-    const bool active = hasActiveFocus() || hovered();
+    const bool active = hasActiveFocus() || m_hover.counts(hovered());
     if (active == m_active)
         return;
     m_active = active;
@@ -34,7 +34,14 @@ void SpotlightCardItem::updateActive()
     activeMoved();
 }
 
-void SpotlightCardItem::hoverChanged() { updateActive(); }
+void SpotlightCardItem::hoverChanged()
+{
+    // Before the card is complete it has no engine to ask for the input's
+    // tracker: every hover counts until then.
+    if (!hovered() || isComponentComplete())
+        m_hover.update(this, hovered(), [this] { hoverChanged(); });
+    updateActive();
+}
 
 void SpotlightCardItem::componentComplete()
 {

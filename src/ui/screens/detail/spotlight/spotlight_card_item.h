@@ -3,9 +3,12 @@
 // What the spotlight strip's summary cards and its section views' grid
 // cells share: a button drawn as one item, with a title, lit while focused
 // or hovered (`active`) in the focus colour or, on the neon theme, its own
-// way, and pressed by a screen reader as by a tap.
+// way, and pressed by a screen reader as by a tap. A cell that opens or
+// slides under a resting pointer is not hovered until the pointer moves
+// (LiveHover), so that only the card the keys are on looks focused.
 
 #include "ui/components/drawn/drawn_item.h"
+#include "ui/components/focus/live_hover.h"
 
 #include <QColor>
 #include <QString>
@@ -76,6 +79,7 @@ private:
     void updateActive();
 
     bool m_pressConnected = false;
+    LiveHover m_hover; // whether the pointer's hover counts
 };
 
 } // namespace tarvo
