@@ -6,7 +6,7 @@
 // with its services it is complete at once, and `start` takes the route's
 // arguments directly.
 
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 #include "ui/navigation/route_page.h"
 
 #include <QObject>

@@ -9,7 +9,7 @@
 #include "data/discovery/catalogue_records.h"
 #include "data/discovery/discovery_choices.h"
 #include "data/discovery/discovery_endpoints.h"
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 #include "ui/navigation/route_screen_model.h"
 #include "util/models/record_list_model.h"
 
