@@ -6,7 +6,7 @@
 // callers and tests hand the services in instead. `Base` as for
 // TakesEngineParts.
 
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 
 #include <QPointer>
 

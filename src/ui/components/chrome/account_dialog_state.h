@@ -2,7 +2,7 @@
 
 #include "async_support/flow_guard.h"
 #include "ui/components/chrome/chrome_services.h"
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 
 #include <QAbstractListModel>
 #include <QObject>

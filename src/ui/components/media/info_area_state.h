@@ -6,7 +6,7 @@
 // holds (asked again when the language changes).
 
 #include "async_support/flow_guard.h"
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 
 #include <QCoroTask>
 #include <QObject>

@@ -4,7 +4,7 @@
 // pass at a fixed pace, snaps back and stands still again, for as long as it
 // overflows. Every marquee follows one clock, which tests step by hand.
 
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 
 #include <QElapsedTimer>
 #include <QObject>

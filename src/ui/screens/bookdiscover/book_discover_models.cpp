@@ -277,12 +277,6 @@ const DiscoverPagePayload &DiscoverPageModel::page() const
     return m_page ? *m_page : empty;
 }
 
-void DiscoverPageModel::takeServices(QQmlEngine *engine)
-{
-    if (engine)
-        m_services = qmlSingleton<BookBrowseServices>(engine);
-}
-
 void DiscoverPageModel::startWith(BookBrowseServices *services, DiscoverPage page)
 {
     m_services = services;

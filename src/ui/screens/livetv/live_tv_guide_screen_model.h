@@ -51,7 +51,7 @@ struct GuideNowNextRow {
     bool operator==(const GuideNowNextRow &) const = default;
 };
 
-class LiveTvGuideScreenModel : public RouteScreenModel {
+class LiveTvGuideScreenModel : public RouteScreenModel<LiveTvServices> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Body body READ body NOTIFY changed)
@@ -211,8 +211,7 @@ signals:
 
 private:
     friend class GuideProgramDialogState; // Watch plays the programme's channel
-    void takeServices(QQmlEngine *engine) override;
-    bool hasServices() const override;
+    void servicesTaken(QQmlEngine *engine) override;
     void begin(const QVariantMap &args) override;
     void makeParts();
     void rebuildRows();
@@ -238,7 +237,6 @@ private:
     bool m_overlayMode = false;
     bool m_miniPlayerReady = false;
     std::optional<GuideChannel> m_currentChannel;
-    QPointer<LiveTvServices> m_services;
     std::unique_ptr<LiveTvGuideViewModel> m_vm;
     GuideGridModel *m_grid;
     GuideFocusController *m_focus;

@@ -8,7 +8,7 @@
 // create(); no engine: all null). The engine is looked up here, once, for
 // every such class.
 
-#include <qml_singletons/qml_singletons.h>
+#include "qml_singletons/qml_singletons.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
