@@ -172,9 +172,6 @@ signals:
     void focusAvatarRequested();
 
 private:
-    void takeFromEngine(NavigationChrome *chrome) override;
-
-    QPointer<NavigationChrome> m_chrome;
     bool m_installed = false;
 };
 
@@ -197,9 +194,6 @@ signals:
     void focusContentRequested();
 
 private:
-    void takeFromEngine(NavigationChrome *chrome) override;
-
-    QPointer<NavigationChrome> m_chrome;
     bool m_installed = false;
     QPointer<NavbarContentHook> m_previous;
 };
@@ -257,8 +251,6 @@ signals:
     void toolbarOffsetChanged();
 
 private:
-    void takeFromEngine(ChromeServices *services, NavigationChrome *chrome) override;
-
     void onStoredPositionChanged();
     void onPositionNotified();
     void onBottomStyleChanged();
@@ -268,8 +260,6 @@ private:
     int storedPosition() const;
     void storePosition(int position);
 
-    QPointer<ChromeServices> m_services;
-    QPointer<NavigationChrome> m_chrome;
     bool m_started = false;
     int m_position = NavigationChrome::Top;
     int m_bottomStyle = 0;

@@ -65,7 +65,6 @@ protected:
 private:
     void takeFromEngine(MediaServices *services) override;
 
-    QPointer<MediaServices> m_services;
     bool m_complete = true;
     bool m_loading = false;
 };

@@ -94,7 +94,6 @@ private:
     void setExternal(const QVariantMap &ratings);
     void setSummaryText(const QString &text);
 
-    QPointer<MediaServices> m_services;
     bool m_complete = true;
     std::unique_ptr<AggregatedItem> m_aggregated;
     QVariantMap m_item;

@@ -121,12 +121,9 @@ signals:
     void changed();
 
 private:
-    void takeFromEngine(BookBrowseServices *services) override;
-
     void startWhenReady();
     void rebuild();
 
-    QPointer<BookBrowseServices> m_services;
     bool m_audiobookMode = false;
     bool m_complete = false;
     std::unique_ptr<BookDiscoverViewModel> m_viewModel;
