@@ -201,6 +201,22 @@ void NavigationChrome::activateBar(NavbarFocusBinding *bar)
         emit navbarChanged();
 }
 
+NavbarContentHook *NavigationChrome::installContentHook(NavbarContentHook *hook)
+{
+    NavbarContentHook *replaced = m_contentHook;
+    m_contentHook = hook;
+    emit contentHookChanged();
+    return replaced;
+}
+
+void NavigationChrome::removeContentHook(const NavbarContentHook *hook, NavbarContentHook *previous)
+{
+    if (m_contentHook != hook)
+        return;
+    m_contentHook = previous;
+    emit contentHookChanged();
+}
+
 void NavigationChrome::removeBar(NavbarFocusBinding *bar)
 {
     m_bars.removeIf([bar](const QPointer<NavbarFocusBinding> &b) { return b.isNull() || b == bar; });
@@ -260,24 +276,18 @@ NavbarContentHook::~NavbarContentHook()
 {
     if (!m_installed || !part<NavigationChrome>())
         return;
-    NavigationChrome &chrome = *part<NavigationChrome>();
-    if (chrome.m_contentHook == this) {
-        chrome.m_contentHook = m_previous;
-        emit chrome.contentHookChanged();
-    }
+    part<NavigationChrome>()->removeContentHook(this, m_previous);
 }
 
 void NavbarContentHook::install()
 {
     if (!part<NavigationChrome>())
         return;
-    NavigationChrome &chrome = *part<NavigationChrome>();
+    NavbarContentHook *replaced = part<NavigationChrome>()->installContentHook(this);
     if (!m_installed) {
         m_installed = true;
-        m_previous = chrome.m_contentHook;
+        m_previous = replaced;
     }
-    chrome.m_contentHook = this;
-    emit chrome.contentHookChanged();
 }
 
 // ---- layout state --------------------------------------------------------------------

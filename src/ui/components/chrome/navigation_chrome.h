@@ -89,6 +89,13 @@ public:
     // The content's entry from the bar (the home rows); false without one.
     Q_INVOKABLE bool focusContentFromNavbar();
     bool hasContentHook() const { return m_contentHook != nullptr; }
+    // A page's hook becomes the content's entry; returns the hook it replaced.
+    NavbarContentHook *installContentHook(NavbarContentHook *hook);
+    // A hook goes: the entry goes back to `previous` when the hook held it.
+    void removeContentHook(const NavbarContentHook *hook, NavbarContentHook *previous);
+    // A page's bar takes the focus from the bar, or hands it to the newest bar still there.
+    void activateBar(NavbarFocusBinding *bar);
+    void removeBar(NavbarFocusBinding *bar);
 
     bool trailerImmersive() const { return m_trailerImmersive; }
     void setTrailerImmersive(bool immersive);
@@ -121,16 +128,12 @@ signals:
     void sidebarFocusedChanged();
 
 private:
-    friend class NavbarFocusBinding;
-    friend class NavbarContentHook;
     int storedNavbarPosition() const;
 
     const ChromeServices &m_services;
     int m_formFactor = Desktop;
     bool m_positionRead = false;
     std::optional<int> m_positionRequest;
-    void activateBar(NavbarFocusBinding *bar);
-    void removeBar(NavbarFocusBinding *bar);
 
     // Every installed bar still alive, the one (re)installed last at the end: the
     // bar that takes focus is the last one, so a bar that goes away hands the focus

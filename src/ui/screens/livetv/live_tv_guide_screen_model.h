@@ -188,6 +188,10 @@ public:
     static QString formatDate(const QDateTime &day);
     // A time of day in the user's clock form.
     QString clock(const QDateTime &t) const;
+    // The guide's time now (its clock's).
+    QDateTime now() const;
+    // Plays the channel (the programme dialog's Watch too), or previews it.
+    void watchChannel(const QString &channelId, bool preview = false);
 
 signals:
     void changed();
@@ -210,7 +214,6 @@ signals:
     void gridFocusRequested();
 
 private:
-    friend class GuideProgramDialogState; // Watch plays the programme's channel
     void servicesTaken(QQmlEngine *engine) override;
     void begin(const QVariantMap &args) override;
     void makeParts();
@@ -223,8 +226,6 @@ private:
     void startLoad(int hours);
     void fetchPending();
     QCoro::Task<void> fetchVisible(QStringList ids);
-    QDateTime now() const;
-    void watchChannel(const QString &channelId, bool preview = false);
     void initializeMiniPlayerMode();
     std::optional<GuideProgram> currentProgramFor(const QString &channelId) const;
     QString channelImage(const GuideChannel &channel, int maxHeight) const;
