@@ -9,7 +9,6 @@
 #include <async_support/clock.h>
 
 #include "di/adapters/media_widget_services.h"
-#include "ui/components/media/media_services.h"
 #include "ui/components/cast/cast_services.h"
 #include "playback/hdr/native_hdr.h"
 
@@ -44,16 +43,12 @@
 #include "data/games/game_core_licenses.h"
 #include "data/games/game_cores.h"
 #include "playback/syncplay/syncplay_manager.h"
-#include "di/syncplay_wiring.h"
-#include "ui/screens/syncplay/syncplay_screen_model.h"
 #include "ui/navigation/app_router.h"
 #include "data/repositories/seerr_repository.h"
 #include "data/services/item_user_actions.h"
 #include "data/services/seerr_notifications.h"
 #include "ui/navigation/connectivity_listener.h"
 #include "data/services/achievements_service.h"
-#include "di/achievements_wiring.h"
-#include "ui/screens/achievements/achievements_hub_screen_model.h"
 #include "ui/navigation/deep_link_navigator.h"
 #include "ui/navigation/global_shortcut_scope.h"
 #include "ui/navigation/navigation_system.h"
@@ -67,48 +62,9 @@
 #include "di/chrome_wiring.h"
 #include "di/detail_screen_wiring.h"
 #include "ui/components/dialogs/add_to_list_dialog.h"
-#include "di/home_screen_wiring.h"
-#include "di/library_screen_wiring.h"
-#include "di/games_screen_wiring.h"
 #include "data/games/retro_artwork_gate.h"
-#include "ui/screens/games/games_screen_services.h"
-#include "di/search_screen_wiring.h"
-#include "di/live_tv_screen_wiring.h"
-#include "di/seerr_screen_wiring.h"
-#include "di/setup_screen_wiring.h"
-#include "di/admin_screen_wiring.h"
-#include "ui/components/admin/admin_services.h"
-#include "ui/screens/setup/setup_wizard_services.h"
-#include "di/downloads_screen_wiring.h"
-#include "di/settings_screen_wiring.h"
-#include "di/shuffle_wiring.h"
-#include "ui/screens/browse/favorites_screen_model.h"
-#include "ui/screens/browse/folder_browse_screen_model.h"
-#include "ui/screens/browse/genre_grid_screen_model.h"
-#include "ui/screens/search/search_screen_model.h"
-#include "ui/components/shuffle/shuffle_overlay_state.h"
-#include "ui/screens/settings/settings_panel_model.h"
-#include "di/player_screen_wiring.h"
-#include "di/audio_player_wiring.h"
-#include "ui/screens/playback/audio_player_screen_model.h"
-#include "di/viewer_screen_wiring.h"
-#include "di/book_reader_screen_wiring.h"
-#include "ui/screens/books/book_reader_screen_model.h"
 #include "di/adapters/server_credentials.h"
 #include "auth/services/media_server_client_factory.h"
-#include "ui/screens/playback/photo_player_screen_model.h"
-#include "ui/screens/playback/trailer_player_screen_model.h"
-#include "ui/screens/playback/external_player_host_screen_model.h"
-#include "ui/screens/browse/library_browse_screen_model.h"
-#include "ui/screens/browse/music_browse_screen_model.h"
-#include "ui/screens/browse/book_browse_screen_model.h"
-#include "ui/screens/detail/item_detail_screen_model.h"
-#include "ui/screens/livetv/live_tv_services.h"
-#include "ui/components/seerr/seerr_services.h"
-#include "ui/screens/downloads/downloads_screen_models.h"
-#include "ui/screens/detail/startup_fallback_prompt.h"
-#include "ui/screens/home/home_screen_model.h"
-#include "ui/screens/playback/video_player_screen_model.h"
 #include "ui/components/chrome/chrome_services.h"
 #include "ui/components/chrome/chrome_system.h"
 #include "ui/components/chrome/navigation_chrome.h"
@@ -117,6 +73,7 @@
 #include "platform/app_exit.h"
 #include "di/configure_dependencies.h"
 #include "di/pending_services.h"
+#include "di/screen_wirings.h"
 #include "playback_core/playback_manager.h"
 #include "util/services/service_registry.h"
 #include "platform/load_metrics.h"
@@ -648,90 +605,13 @@ void TarvoApplication::runRootWindow()
     m_contextActions = std::make_unique<ItemContextActionRunner>(m_registry.required<ItemUserActions>("The card menu"),
                                                                  m_navigation->router(), &chrome->snackBars(),
                                                                  *m_itemDialogs);
-    m_mediaServices = makeMediaServices(m_registry, *m_contextActions);
-    provideQmlSingleton(m_engine.get(), m_mediaServices.get());
-    m_syncPlay = syncPlayServices(m_registry, m_navigation->router());
-    provideQmlSingleton(m_engine.get(), m_syncPlay.get());
-    m_achievementsScreens = achievementsScreenServices(m_registry);
-    provideQmlSingleton(m_engine.get(), m_achievementsScreens.get());
     provideQmlSingleton(m_engine.get(), m_registry.get<CastServices>().get());
     m_playerWindow = std::make_unique<AppPlayerWindow>();
-    m_videoPlayer = videoPlayerServices(m_registry, m_playerWindow.get(), m_navigation->router(), focus->keyFilter(),
-                                        m_artwork ? &m_artwork->pipeline() : nullptr);
-    provideQmlSingleton(m_engine.get(), m_videoPlayer.get());
-    m_audioPlayer = audioPlayerServices(m_registry, m_navigation->router(), &chrome->snackBars(),
-                                        m_artwork ? &m_artwork->pipeline() : nullptr);
-    provideQmlSingleton(m_engine.get(), m_audioPlayer.get());
-    m_photoViewer = photoViewerServices(m_registry, m_navigation->router());
-    provideQmlSingleton(m_engine.get(), m_photoViewer.get());
-    m_trailerPlayer = trailerPlayerServices(m_registry, m_navigation->router());
-    provideQmlSingleton(m_engine.get(), m_trailerPlayer.get());
-    m_bookReader = bookReaderServices(m_registry, m_navigation->router(), &chrome->snackBars(), &chrome->dialogs());
-    m_bookReader->installInto(m_engine.get());
-    provideQmlSingleton(m_engine.get(), m_bookReader.get());
-    m_externalHandoff = externalHandoffServices(m_registry, m_navigation->router());
-    provideQmlSingleton(m_engine.get(), m_externalHandoff.get());
-    m_itemDetail = itemDetailServices(m_registry, m_navigation->router(), &chrome->snackBars());
-    m_itemDetail->castPicker = m_registry.get<CastServices>().get();
-    m_itemDetail->listDialogs = m_itemDialogs.get();
-    m_contextActions->setStartPlayback(m_itemDetail->startEntry());
-    provideQmlSingleton(m_engine.get(), m_itemDetail.get());
-    if (m_itemDetail->startupPrompt)
-        provideQmlSingleton(m_engine.get(), m_itemDetail->startupPrompt);
-    m_homeScreen = homeScreenServices(m_registry, &m_artwork->pipeline());
-    provideQmlSingleton(m_engine.get(), m_homeScreen.get());
-    m_libraryBrowse = libraryBrowseServices(m_registry, m_navigation->router(), m_itemDetail->launcher);
-    m_libraryBrowse->trackSheet = m_itemDetail.get();
-    provideQmlSingleton(m_engine.get(), m_libraryBrowse.get());
-    m_musicBrowse = musicBrowseServices(m_registry, *m_itemDetail);
-    provideQmlSingleton(m_engine.get(), m_musicBrowse.get());
-    m_bookBrowse = bookBrowseServices(m_registry);
-    provideQmlSingleton(m_engine.get(), m_bookBrowse.get());
-    // A game lets go of the decoded artwork: the memory cache, Qt's pixmap
-    // cache and the windows' textures of images no longer shown.
-    ImageLru *const decoded = m_artwork ? &m_artwork->memory() : nullptr;
-    m_gamesScreens = gamesScreenServices(m_registry, &chrome->snackBars(), [decoded] {
-        if (decoded)
-            decoded->clear();
-        QPixmapCache::clear();
-        for (QWindow *window : QGuiApplication::topLevelWindows()) {
-            if (auto *quick = qobject_cast<QQuickWindow *>(window))
-                quick->releaseResources();
-        }
-    }, m_artwork ? &m_artwork->pipeline() : nullptr);
-    provideQmlSingleton(m_engine.get(), m_gamesScreens.get());
-    // The games screens' artwork loads only while one of them is the topmost page.
-    {
-        const std::shared_ptr<games::RetroArtworkActivityGate> gate = m_gamesScreens->gate;
-        RetroArtworkRouteObserver *observer = &m_navigation->retroArtworkRoutes();
-        observer->setGate([gate, observer](bool covered) { gate->setRouteCovered(covered, observer); });
-    }
-    m_favorites = favoritesServices(m_registry);
-    provideQmlSingleton(m_engine.get(), m_favorites.get());
-    m_genres = genreGridServices(m_registry);
-    provideQmlSingleton(m_engine.get(), m_genres.get());
-    m_folders = folderBrowseServices(m_registry);
-    provideQmlSingleton(m_engine.get(), m_folders.get());
-    m_search = searchServices(m_registry);
-    provideQmlSingleton(m_engine.get(), m_search.get());
-    m_liveTv = liveTvServices(m_registry, m_navigation->router(), focus->keyFilter());
-    provideQmlSingleton(m_engine.get(), m_liveTv.get());
-    m_downloads = downloadsServices(m_registry, m_navigation->router(), m_itemDetail->launcher);
-    provideQmlSingleton(m_engine.get(), m_downloads.get());
-    m_seerr = seerrServices(m_registry);
-    provideQmlSingleton(m_engine.get(), m_seerr.get());
-    m_setupWizard = setupWizardServices(m_registry, chrome->navigation());
-    provideQmlSingleton(m_engine.get(), m_setupWizard.get());
-    m_admin = adminServices(m_registry, m_navigation->router());
-    provideQmlSingleton(m_engine.get(), m_admin.get());
-    m_shuffle = shuffleServices(m_registry);
-    provideQmlSingleton(m_engine.get(), m_shuffle.get());
-    m_settings = settingsServices(m_registry, *AppStateProviders::instance(), m_theme->tokens(),
-                                  m_themeBinding->controller());
-    // The settings outlive no artwork: the stack is made before them and goes after.
-    if (ArtworkStack *artwork = m_artwork.get())
-        m_settings->imageCache = settingsImageCache(*artwork);
-    provideQmlSingleton(m_engine.get(), m_settings.get());
+    m_screens = std::make_unique<ScreenServices>();
+    wireScreens(ScreenWiringParts{m_registry, *m_navigation, *chrome, *focus, m_theme->tokens(),
+                                  m_themeBinding->controller(), *m_playerWindow, *m_itemDialogs, *m_contextActions,
+                                  m_artwork.get()},
+                *m_screens, *m_engine);
     m_artworkService->installInto(m_engine.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     for (const QString &folder : m_options.qmlModuleFolders)

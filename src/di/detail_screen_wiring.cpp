@@ -134,7 +134,14 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     DetailPlayLauncher::Collaborators start;
     start.manager = manager;
     start.playStart = registry.required<PlayStartService>(screen);
-    start.pages = std::make_shared<RouterPlayerPages>(router, snackBars);
+    std::function<void(const QString &)> showMessage;
+    if (snackBars) {
+        showMessage = [bars = QPointer<SnackBarQueue>(snackBars)](const QString &text) {
+            if (bars)
+                bars->show(text);
+        };
+    }
+    start.pages = std::make_shared<RouterPlayerPages>(router, std::move(showMessage));
     start.preferences = preferences;
     start.clients = serverClients;
     start.retryQuestion = std::make_shared<PromptTranscodeRetry>(services->startupPrompt);

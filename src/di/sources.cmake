@@ -39,6 +39,7 @@ list(APPEND TARVO_APP_SOURCES
   di/seerr_screen_wiring.h di/seerr_screen_wiring.cpp
   di/setup_screen_wiring.h di/setup_screen_wiring.cpp
   di/admin_screen_wiring.h di/admin_screen_wiring.cpp
+  di/screen_wirings.h di/screen_wirings.cpp
 )
 list(APPEND TARVO_APP_SOURCES
   di/adapters/app_session_hooks.h di/adapters/app_session_hooks.cpp

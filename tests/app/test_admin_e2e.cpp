@@ -12,6 +12,7 @@
 
 #include "app/tarvo_application.h"
 #include "auth/repositories/auth_repository.h"
+#include "admin_e2e_base.h"
 #include "application_start.h"
 #include "preference/user_preferences.h"
 #include "ui/components/chrome/app_notices.h"
@@ -62,35 +63,13 @@ bool isAdministrationRequest(const FakeRequest &request)
 
 } // namespace
 
-class AdminEndToEndTest : public QObject {
+class AdminEndToEndTest : public AdminEndToEndBase {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<FakeMediaServer> m_server;
-    std::unique_ptr<FakeAdminServer> m_admin;
-    std::unique_ptr<TarvoApplication> m_app;
-    QQuickWindow *m_window = nullptr;
-    QString m_layout;
+public:
+    AdminEndToEndTest() : AdminEndToEndBase(QStringLiteral("admin")) {}
 
-    AppRouter &router() { return m_app->navigation().router(); }
-    QString focusedName() const { return focusedItemName(m_window); }
-    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
-    void key(int k) { QTest::keyClick(m_window, Qt::Key(k)); }
-    bool keyTo(int k, const QString &name, int times = 30) { return pressUntilFocused(m_window, k, name, times); }
-    void shot(const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
-        if (folder.isEmpty())
-            return;
-        saveSettledShot(m_window, folder,
-                        QStringLiteral("admin-") + (m_layout.isEmpty() ? QStringLiteral("desktop") : m_layout) + u'-' + name
-                            + QStringLiteral(".png"));
-    }
-    AdminShellModel *shellModel() const
-    {
-        QQuickItem *shell = named(QStringLiteral("adminShell"));
-        return shell ? qobject_cast<AdminShellModel *>(shell->property("shellModel").value<QObject *>()) : nullptr;
-    }
+private:
     QStringList drawerOrder() const
     {
         QStringList ids;
@@ -103,7 +82,6 @@ class AdminEndToEndTest : public QObject {
     void startApp()
     {
         ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
-        m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT");
         presetInterfaceLayout(options.dependencies.preferenceFile, m_layout);
         // The phone opens the settings panel from the bottom bar's hub.
         if (m_layout == QLatin1String("phone"))
@@ -114,13 +92,6 @@ class AdminEndToEndTest : public QObject {
         if (!m_layout.isEmpty())
             QVERIFY(resizeToForm(m_window, m_layout));
         QVERIFY(applyScreenshotSize(m_window));
-    }
-    void stopApp()
-    {
-        if (m_app)
-            m_app->shutdown();
-        m_app.reset();
-        m_window = nullptr;
     }
     // The demo administrator, by keys, with the password when asked for it.
     void signInAdministrator() { QVERIFY(signInDemoAdministratorAtHome(*m_app, m_window)); }
@@ -322,15 +293,12 @@ class AdminEndToEndTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        m_server = std::make_unique<FakeMediaServer>();
-        QVERIFY(m_server->start());
-        m_admin = std::make_unique<FakeAdminServer>(*m_server);
+        QVERIFY(startServers());
         startApp();
         signInAdministrator();
     }
 
-    void cleanupTestCase() { stopApp(); }
+    void cleanupTestCase() { stopApplication(); }
 
     // Every entry by Down and Enter: its page opens in the one frame, the
     // entry selected; the frame's title and exit are named for readers.
@@ -412,7 +380,7 @@ private slots:
     // After a restart the entry stays where it was put.
     void theOrderStaysAfterARestart()
     {
-        stopApp();
+        stopApplication();
         startApp();
         signInAdministrator();
         openAdministration();
@@ -523,7 +491,7 @@ private slots:
         users->setCurrentUser(demoted);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("adminShell")), 5000);
-        stopApp();
+        stopApplication();
     }
 
     // The guest: no Administration entry, a typed path lands on home, and
@@ -721,7 +689,7 @@ private slots:
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(m_admin->restartRequested(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminRebootOk"), 5000);
-        stopApp();
+        stopApplication();
     }
 
     // A storage answer whose folders name no path: the paths card stays,
@@ -749,7 +717,7 @@ private slots:
         card->forceActiveFocus(Qt::TabFocusReason); // scrolled into view
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminServerPaths"), 5000);
         shot(QStringLiteral("dashboard-no-paths"));
-        stopApp();
+        stopApplication();
     }
 
     // The drawer's activity entry: pages of the 65 entries walked by Down,
@@ -799,7 +767,7 @@ private slots:
         shot(QStringLiteral("ring-after-pointer"));
         key(Qt::Key_Shift);
         QTRY_VERIFY_WITH_TIMEOUT(ringShows(), 5000);
-        stopApp();
+        stopApplication();
     }
 
     void activityAndAnalyticsByKeys()
@@ -816,7 +784,7 @@ private slots:
         }
         m_admin->activityLog() = log;
         const qsizetype before = m_server->http().requests().size();
-        stopApp();
+        stopApplication();
         startApp();
         signInAdministrator();
         openAdministration();
@@ -928,7 +896,7 @@ private slots:
         key(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminAnalyticsCards"), 5000);
         shot(QStringLiteral("analytics-library"));
-        stopApp();
+        stopApplication();
     }
 };
 

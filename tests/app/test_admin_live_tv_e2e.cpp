@@ -9,7 +9,7 @@
 // names.
 
 #include "app/tarvo_application.h"
-#include "admin_e2e_start.h"
+#include "admin_e2e_base.h"
 #include "application_start.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
@@ -30,21 +30,13 @@ using namespace tarvo;
 using namespace tarvo::test;
 using json = nlohmann::json;
 
-class AdminLiveTvEndToEndTest : public QObject {
+class AdminLiveTvEndToEndTest : public AdminEndToEndBase {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<FakeMediaServer> m_server;
-    std::unique_ptr<FakeAdminServer> m_admin;
-    std::unique_ptr<TarvoApplication> m_app;
-    QQuickWindow *m_window = nullptr;
-    QString m_layout;
+public:
+    AdminLiveTvEndToEndTest() : AdminEndToEndBase(QStringLiteral("admin-livetv")) {}
 
-    AppRouter &router() { return m_app->navigation().router(); }
-    QString focusedName() const { return focusedItemName(m_window); }
-    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
-    void key(int k) { QTest::keyClick(m_window, Qt::Key(k)); }
-    bool keyTo(int k, const QString &name, int times = 30) { return pressUntilFocused(m_window, k, name, times); }
+private:
     // Down until the named field (a text field or a control) holds the keys.
     bool downToField(const QString &name, int times = 30)
     {
@@ -58,19 +50,6 @@ class AdminLiveTvEndToEndTest : public QObject {
         QQuickItem *item = named(name);
         return item && item->hasActiveFocus();
     }
-    void shot(const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
-        if (!folder.isEmpty())
-            saveSettledShot(m_window, folder,
-                            QStringLiteral("admin-livetv-") + (m_layout.isEmpty() ? QStringLiteral("desktop") : m_layout)
-                                + u'-' + name + QStringLiteral(".png"));
-    }
-    AdminShellModel *shellModel() const
-    {
-        QQuickItem *shell = named(QStringLiteral("adminShell"));
-        return shell ? qobject_cast<AdminShellModel *>(shell->property("shellModel").value<QObject *>()) : nullptr;
-    }
     json &liveTv() { return m_admin->namedConfiguration(QStringLiteral("livetv")); }
     int posts(const QString &path) const
     {
@@ -83,20 +62,11 @@ class AdminLiveTvEndToEndTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        m_server = std::make_unique<FakeMediaServer>();
-        QVERIFY(m_server->start());
-        m_admin = std::make_unique<FakeAdminServer>(*m_server);
-        m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT");
-        QVERIFY(startAdministratorAtHome(m_dir, *m_server, m_layout, m_app, m_window));
+        QVERIFY(startServers());
+        QVERIFY(startAdministrator());
     }
 
-    void cleanupTestCase()
-    {
-        if (m_app)
-            m_app->shutdown();
-        m_app.reset();
-    }
+    void cleanupTestCase() { stopApplication(); }
 
     void liveTvByKeys()
     {

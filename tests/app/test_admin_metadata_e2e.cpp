@@ -8,7 +8,7 @@
 // Edit Metadata, so there the editor is opened by its address).
 
 #include "app/tarvo_application.h"
-#include "admin_e2e_start.h"
+#include "admin_e2e_base.h"
 #include "application_start.h"
 #include "detail_row_walk.h"
 #include "ui/navigation/app_router.h"
@@ -56,20 +56,14 @@ json filmForTheEditor()
 
 } // namespace
 
-class AdminMetadataEndToEndTest : public QObject {
+class AdminMetadataEndToEndTest : public AdminEndToEndBase {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<FakeMediaServer> m_server;
-    std::unique_ptr<FakeAdminServer> m_admin;
-    std::unique_ptr<TarvoApplication> m_app;
-    QQuickWindow *m_window = nullptr;
-    QString m_layout;
+public:
+    AdminMetadataEndToEndTest() : AdminEndToEndBase(QStringLiteral("admin-metadata")) {}
 
-    AppRouter &router() { return m_app->navigation().router(); }
+private:
     DetailRowWalk walk() { return DetailRowWalk(m_window, router()); }
-    QString focusedName() const { return focusedItemName(m_window); }
-    void key(int k) { QTest::keyClick(m_window, Qt::Key(k)); }
     // The named control holds the focus, itself or inside it.
     bool focusInside(const QString &name) const
     {
@@ -77,14 +71,6 @@ class AdminMetadataEndToEndTest : public QObject {
             if (i->objectName() == name)
                 return true;
         return false;
-    }
-    void shot(const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
-        if (!folder.isEmpty())
-            saveSettledShot(m_window, folder,
-                            QStringLiteral("admin-metadata-") + (m_layout.isEmpty() ? QStringLiteral("desktop") : m_layout)
-                                + u'-' + name + QStringLiteral(".png"));
     }
     QObject *picker()
     {
@@ -100,10 +86,7 @@ class AdminMetadataEndToEndTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        m_server = std::make_unique<FakeMediaServer>();
-        QVERIFY(m_server->start());
-        m_admin = std::make_unique<FakeAdminServer>(*m_server);
+        QVERIFY(startServers());
         m_server->putItems(json::array({filmForTheEditor()}));
         // Three posters offered by two providers, previews drawn by the fake.
         const std::string art = (m_server->baseUrl() + QStringLiteral("/Items/") + QString::fromLatin1(kMetadataFilm)
@@ -112,16 +95,10 @@ private slots:
             {{{"ProviderName", "TheMovieDb"}, {"Url", art + "?full=1"}, {"ThumbnailUrl", art}, {"Width", 1000}, {"Height", 1500}},
              {{"ProviderName", "TheMovieDb"}, {"Url", art + "?full=2"}, {"Width", 680}, {"Height", 1000}},
              {{"ProviderName", "Fanart"}, {"Url", art + "?full=3"}, {"ThumbnailUrl", art}, {"Width", 1920}}});
-        m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT");
-        QVERIFY(startAdministratorAtHome(m_dir, *m_server, m_layout, m_app, m_window));
+        QVERIFY(startAdministrator());
     }
 
-    void cleanupTestCase()
-    {
-        if (m_app)
-            m_app->shutdown();
-        m_app.reset();
-    }
+    void cleanupTestCase() { stopApplication(); }
 
     void editTitleAndSaveByKeys()
     {

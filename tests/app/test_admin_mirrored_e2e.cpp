@@ -8,7 +8,7 @@
 // TARVO_E2E_SHOTS naming a folder the pages are saved as screenshots.
 
 #include "app/tarvo_application.h"
-#include "admin_e2e_start.h"
+#include "admin_e2e_base.h"
 #include "application_start.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
@@ -57,33 +57,14 @@ QQuickItem *textShowing(QQuickItem *root, const QString &text)
 
 } // namespace
 
-class AdminMirroredEndToEndTest : public QObject {
+class AdminMirroredEndToEndTest : public AdminEndToEndBase {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<FakeMediaServer> m_server;
-    std::unique_ptr<FakeAdminServer> m_admin;
-    std::unique_ptr<TarvoApplication> m_app;
-    QQuickWindow *m_window = nullptr;
-    QString m_layout;
+public:
+    AdminMirroredEndToEndTest() : AdminEndToEndBase(QStringLiteral("admin-mirrored"), QStringLiteral("phone")) {}
 
-    AppRouter &router() { return m_app->navigation().router(); }
-    QString focusedName() const { return focusedItemName(m_window); }
-    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
-    void key(int k) { QTest::keyClick(m_window, Qt::Key(k)); }
-    bool keyTo(int k, const QString &name, int times = 30) { return pressUntilFocused(m_window, k, name, times); }
+private:
     QRectF windowBox() const { return QRectF(0, 0, m_window->width(), m_window->height()); }
-    void shot(const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
-        if (!folder.isEmpty())
-            saveSettledShot(m_window, folder, QStringLiteral("admin-mirrored-") + m_layout + u'-' + name + QStringLiteral(".png"));
-    }
-    AdminShellModel *shellModel() const
-    {
-        QQuickItem *shell = named(QStringLiteral("adminShell"));
-        return shell ? qobject_cast<AdminShellModel *>(shell->property("shellModel").value<QObject *>()) : nullptr;
-    }
     // From the open frame, the drawer's entry chosen by keys.
     void openDrawerEntry(const QString &id, const QString &path)
     {
@@ -106,27 +87,18 @@ class AdminMirroredEndToEndTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        m_server = std::make_unique<FakeMediaServer>();
-        QVERIFY(m_server->start());
-        m_admin = std::make_unique<FakeAdminServer>(*m_server);
+        QVERIFY(startServers());
         // A library scan runs, with its bar and stop button on the dashboard.
         QVERIFY(m_admin->tasks().is_array() && !m_admin->tasks().empty());
         m_admin->tasks()[0]["State"] = "Running";
         m_admin->tasks()[0]["CurrentProgressPercentage"] = 42.5;
-        m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("phone"));
-        QVERIFY(startAdministratorAtHome(m_dir, *m_server, m_layout, m_app, m_window));
+        QVERIFY(startAdministrator());
         const std::shared_ptr<UserPreferences> preferences = m_app->registry().get<UserPreferences>();
         awaitTask(preferences->set(UserPreferences::languageOverride, QStringLiteral("he")));
         QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::RightToLeft, 5000);
     }
 
-    void cleanupTestCase()
-    {
-        if (m_app)
-            m_app->shutdown();
-        m_app.reset();
-    }
+    void cleanupTestCase() { stopApplication(); }
 
     // The dashboard's rows keep their parts apart, each at its own side.
     void dashboardRowsStandApart()

@@ -9,7 +9,7 @@
 // folder the pages are saved as screenshots, in the form TARVO_E2E_LAYOUT names.
 
 #include "app/tarvo_application.h"
-#include "admin_e2e_start.h"
+#include "admin_e2e_base.h"
 #include "application_start.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
@@ -30,34 +30,13 @@ using namespace tarvo;
 using namespace tarvo::test;
 using json = nlohmann::json;
 
-class AdminPluginsEndToEndTest : public QObject {
+class AdminPluginsEndToEndTest : public AdminEndToEndBase {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<FakeMediaServer> m_server;
-    std::unique_ptr<FakeAdminServer> m_admin;
-    std::unique_ptr<TarvoApplication> m_app;
-    QQuickWindow *m_window = nullptr;
-    QString m_layout;
+public:
+    AdminPluginsEndToEndTest() : AdminEndToEndBase(QStringLiteral("admin-plugins")) {}
 
-    AppRouter &router() { return m_app->navigation().router(); }
-    QString focusedName() const { return focusedItemName(m_window); }
-    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
-    void key(int k) { QTest::keyClick(m_window, Qt::Key(k)); }
-    bool keyTo(int k, const QString &name, int times = 30) { return pressUntilFocused(m_window, k, name, times); }
-    void shot(const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
-        if (!folder.isEmpty())
-            saveSettledShot(m_window, folder,
-                            QStringLiteral("admin-plugins-") + (m_layout.isEmpty() ? QStringLiteral("desktop") : m_layout)
-                                + u'-' + name + QStringLiteral(".png"));
-    }
-    AdminShellModel *shellModel() const
-    {
-        QQuickItem *shell = named(QStringLiteral("adminShell"));
-        return shell ? qobject_cast<AdminShellModel *>(shell->property("shellModel").value<QObject *>()) : nullptr;
-    }
+private:
     json *plugin(const char *name) const
     {
         for (json &p : m_admin->plugins())
@@ -88,20 +67,11 @@ class AdminPluginsEndToEndTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        m_server = std::make_unique<FakeMediaServer>();
-        QVERIFY(m_server->start());
-        m_admin = std::make_unique<FakeAdminServer>(*m_server);
-        m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT");
-        QVERIFY(startAdministratorAtHome(m_dir, *m_server, m_layout, m_app, m_window));
+        QVERIFY(startServers());
+        QVERIFY(startAdministrator());
     }
 
-    void cleanupTestCase()
-    {
-        if (m_app)
-            m_app->shutdown();
-        m_app.reset();
-    }
+    void cleanupTestCase() { stopApplication(); }
 
     void pluginsByKeys()
     {

@@ -11,7 +11,7 @@
 // form TARVO_E2E_LAYOUT names.
 
 #include "app/tarvo_application.h"
-#include "admin_e2e_start.h"
+#include "admin_e2e_base.h"
 #include "application_start.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
@@ -32,33 +32,19 @@ using namespace tarvo;
 using namespace tarvo::test;
 using json = nlohmann::json;
 
-class AdminSettingsEndToEndTest : public QObject {
+class AdminSettingsEndToEndTest : public AdminEndToEndBase {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<FakeMediaServer> m_server;
-    std::unique_ptr<FakeAdminServer> m_admin;
-    std::unique_ptr<TarvoApplication> m_app;
-    QQuickWindow *m_window = nullptr;
-    QString m_layout;
+public:
+    AdminSettingsEndToEndTest() : AdminEndToEndBase(QStringLiteral("admin-settings")) {}
 
-    AppRouter &router() { return m_app->navigation().router(); }
-    QString focusedName() const { return focusedItemName(m_window); }
-    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
-    void key(int k) { QTest::keyClick(m_window, Qt::Key(k)); }
+private:
+    // The settings pages are long: up to forty presses.
     bool keyTo(int k, const QString &name, int times = 40) { return pressUntilFocused(m_window, k, name, times); }
     void type(const char *text)
     {
         for (const char *c = text; *c; ++c)
             QTest::keyClick(m_window, *c);
-    }
-    void shot(const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
-        if (!folder.isEmpty())
-            saveSettledShot(m_window, folder,
-                            QStringLiteral("admin-settings-") + (m_layout.isEmpty() ? QStringLiteral("desktop") : m_layout)
-                                + u'-' + name + QStringLiteral(".png"));
     }
     // What the open file browser shows, for a failure's message.
     QString browserState() const
@@ -76,11 +62,6 @@ class AdminSettingsEndToEndTest : public QObject {
             .arg(field->property("text").toString(), browser->property("fieldText").toString(),
                  browser->property("loading").toString(), browser->property("failed").toString(),
                  browser->property("pathError").toString(), focusedName(), asked.join(QStringLiteral(", ")));
-    }
-    AdminShellModel *shellModel() const
-    {
-        QQuickItem *shell = named(QStringLiteral("adminShell"));
-        return shell ? qobject_cast<AdminShellModel *>(shell->property("shellModel").value<QObject *>()) : nullptr;
     }
     int posts(const QString &path) const
     {
@@ -144,20 +125,11 @@ class AdminSettingsEndToEndTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        m_server = std::make_unique<FakeMediaServer>();
-        QVERIFY(m_server->start());
-        m_admin = std::make_unique<FakeAdminServer>(*m_server);
-        m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT");
-        QVERIFY(startAdministratorAtHome(m_dir, *m_server, m_layout, m_app, m_window));
+        QVERIFY(startServers());
+        QVERIFY(startAdministrator());
     }
 
-    void cleanupTestCase()
-    {
-        if (m_app)
-            m_app->shutdown();
-        m_app.reset();
-    }
+    void cleanupTestCase() { stopApplication(); }
 
     void generalByKeys()
     {

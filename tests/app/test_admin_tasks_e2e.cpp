@@ -9,6 +9,7 @@
 // the form TARVO_E2E_LAYOUT names.
 
 #include "app/tarvo_application.h"
+#include "admin_e2e_base.h"
 #include "application_start.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
@@ -31,34 +32,13 @@ using namespace tarvo;
 using namespace tarvo::test;
 using json = nlohmann::json;
 
-class AdminTasksEndToEndTest : public QObject {
+class AdminTasksEndToEndTest : public AdminEndToEndBase {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<FakeMediaServer> m_server;
-    std::unique_ptr<FakeAdminServer> m_admin;
-    std::unique_ptr<TarvoApplication> m_app;
-    QQuickWindow *m_window = nullptr;
-    QString m_layout;
+public:
+    AdminTasksEndToEndTest() : AdminEndToEndBase(QStringLiteral("admin-tasks")) {}
 
-    AppRouter &router() { return m_app->navigation().router(); }
-    QString focusedName() const { return focusedItemName(m_window); }
-    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
-    void key(int k) { QTest::keyClick(m_window, Qt::Key(k)); }
-    bool keyTo(int k, const QString &name, int times = 30) { return pressUntilFocused(m_window, k, name, times); }
-    void shot(const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
-        if (!folder.isEmpty())
-            saveSettledShot(m_window, folder,
-                            QStringLiteral("admin-tasks-") + (m_layout.isEmpty() ? QStringLiteral("desktop") : m_layout)
-                                + u'-' + name + QStringLiteral(".png"));
-    }
-    AdminShellModel *shellModel() const
-    {
-        QQuickItem *shell = named(QStringLiteral("adminShell"));
-        return shell ? qobject_cast<AdminShellModel *>(shell->property("shellModel").value<QObject *>()) : nullptr;
-    }
+private:
     int count(const QByteArray &method, const QString &path) const
     {
         int n = 0;
@@ -121,15 +101,11 @@ class AdminTasksEndToEndTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        m_server = std::make_unique<FakeMediaServer>();
-        QVERIFY(m_server->start());
-        m_admin = std::make_unique<FakeAdminServer>(*m_server);
+        QVERIFY(startServers());
         // A task running at 42.6 %, as on a busy server.
         m_admin->tasks()[1]["State"] = "Running";
         m_admin->tasks()[1]["CurrentProgressPercentage"] = 42.6;
         ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
-        m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT");
         presetInterfaceLayout(options.dependencies.preferenceFile, m_layout);
         m_app = std::make_unique<TarvoApplication>(options);
         m_window = startApplicationWindow(*m_app);
@@ -140,12 +116,7 @@ private slots:
         QVERIFY(signInDemoAdministratorAtHome(*m_app, m_window));
     }
 
-    void cleanupTestCase()
-    {
-        if (m_app)
-            m_app->shutdown();
-        m_app.reset();
-    }
+    void cleanupTestCase() { stopApplication(); }
 
     void taskRunAndTriggerAdded()
     {

@@ -12,7 +12,7 @@
 // screenshots, in the form TARVO_E2E_LAYOUT names.
 
 #include "app/tarvo_application.h"
-#include "admin_e2e_start.h"
+#include "admin_e2e_base.h"
 #include "application_start.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
@@ -33,39 +33,18 @@ using namespace tarvo;
 using namespace tarvo::test;
 using json = nlohmann::json;
 
-class AdminUsersEndToEndTest : public QObject {
+class AdminUsersEndToEndTest : public AdminEndToEndBase {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<FakeMediaServer> m_server;
-    std::unique_ptr<FakeAdminServer> m_admin;
-    std::unique_ptr<TarvoApplication> m_app;
-    QQuickWindow *m_window = nullptr;
-    QString m_layout;
+public:
+    AdminUsersEndToEndTest() : AdminEndToEndBase(QStringLiteral("admin-users")) {}
 
-    AppRouter &router() { return m_app->navigation().router(); }
-    QString focusedName() const { return focusedItemName(m_window); }
-    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
-    void key(int k) { QTest::keyClick(m_window, Qt::Key(k)); }
-    bool keyTo(int k, const QString &name, int times = 30) { return pressUntilFocused(m_window, k, name, times); }
+private:
     // The keys are inside the named page (its search field or a card).
     bool focusInside(const QString &page) const
     {
         QQuickItem *root = named(page);
         return root && root->isAncestorOf(m_window->activeFocusItem());
-    }
-    void shot(const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
-        if (!folder.isEmpty())
-            saveSettledShot(m_window, folder,
-                            QStringLiteral("admin-users-") + (m_layout.isEmpty() ? QStringLiteral("desktop") : m_layout)
-                                + u'-' + name + QStringLiteral(".png"));
-    }
-    AdminShellModel *shellModel() const
-    {
-        QQuickItem *shell = named(QStringLiteral("adminShell"));
-        return shell ? qobject_cast<AdminShellModel *>(shell->property("shellModel").value<QObject *>()) : nullptr;
     }
     json *visitor() const
     {
@@ -135,10 +114,7 @@ class AdminUsersEndToEndTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        m_server = std::make_unique<FakeMediaServer>();
-        QVERIFY(m_server->start());
-        m_admin = std::make_unique<FakeAdminServer>(*m_server);
+        QVERIFY(startServers());
         // A user to disable and delete, with keys no screen shows.
         m_admin->users().push_back(
             {{"Id", "0f1e2d3c4b5a69788796a5b4c3d2e1f0"}, {"Name", "visitor"}, {"HasPassword", false},
@@ -148,16 +124,10 @@ private slots:
                          {"AuthenticationProviderId", "Jellyfin.Server.Implementations.Users.DefaultAuthenticationProvider"},
                          {"PasswordResetProviderId", "Jellyfin.Server.Implementations.Users.DefaultPasswordResetProvider"}}},
              {"Configuration", json::object()}});
-        m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT");
-        QVERIFY(startAdministratorAtHome(m_dir, *m_server, m_layout, m_app, m_window));
+        QVERIFY(startAdministrator());
     }
 
-    void cleanupTestCase()
-    {
-        if (m_app)
-            m_app->shutdown();
-        m_app.reset();
-    }
+    void cleanupTestCase() { stopApplication(); }
 
     void usersByKeys()
     {

@@ -10,6 +10,7 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "audio_e2e_start.h"
 #include "data/services/audiobook_marks.h"
 #include "playback/services/sleep_timer_controller.h"
 #include "playback_core/playback_manager.h"
@@ -153,22 +154,13 @@ class AudiobookPlayerEndToEndTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        const QString media = m_dir.filePath(QStringLiteral("media"));
-        QVERIFY(QDir().mkpath(media));
-        QVERIFY(makeAudioClip(media + QStringLiteral("/default.m4a"), 120));
-        m_server = std::make_unique<FakeMediaServer>(FakeMediaServerOptions{.mediaDir = media});
-        QVERIFY(m_server->start());
+        m_server = startServerWithTone(m_dir, 120);
+        QVERIFY(m_server);
         m_server->putItems(audiobookLibrary());
         m_form = formFromEnvironment("TARVO_E2E_LAYOUT");
         m_options = applicationOptions(m_dir, m_server->origin());
         m_options.dependencies.mediaEngineOptions = {{"ao", "null"}};
-        presetInterfaceLayout(m_options.dependencies.preferenceFile, m_form == QLatin1String("desktop") ? QString() : m_form);
-        m_app = std::make_unique<TarvoApplication>(m_options);
-        m_window = startApplicationWindow(*m_app);
-        QVERIFY(m_window);
-        QVERIFY(resizeToForm(m_window, m_form));
-        QVERIFY(signInGuestAtHome(*m_app, m_window));
+        QVERIFY(startGuestAtHomeIn(m_options, m_form, m_app, m_window));
     }
 
     void cleanupTestCase()

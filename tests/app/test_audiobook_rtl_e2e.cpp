@@ -10,6 +10,7 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "audio_e2e_start.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "ui/navigation/app_router.h"
@@ -166,25 +167,14 @@ class AudiobookRightToLeftEndToEndTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        const QString media = m_dir.filePath(QStringLiteral("media"));
-        QVERIFY(QDir().mkpath(media));
-        QVERIFY(makeAudioClip(media + QStringLiteral("/default.m4a"), 120));
-        m_server = std::make_unique<FakeMediaServer>(FakeMediaServerOptions{.mediaDir = media});
-        QVERIFY(m_server->start());
+        m_server = startServerWithTone(m_dir, 120);
+        QVERIFY(m_server);
         m_server->putItems(rtlAudiobookItems());
         m_form = formFromEnvironment("TARVO_E2E_LAYOUT");
         ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
-        // The sound output writes into a folder that does not exist: it cannot open.
-        options.dependencies.mediaEngineOptions = {
-            {"ao", "pcm"}, {"ao-pcm-file", m_dir.filePath(QStringLiteral("missing/sound.wav")).toUtf8()}};
-        presetInterfaceLayout(options.dependencies.preferenceFile, m_form == QLatin1String("desktop") ? QString() : m_form);
+        withoutSoundDevice(options, m_dir);
         presetLanguage(options.dependencies.preferenceFile, QStringLiteral("ar"));
-        m_app = std::make_unique<TarvoApplication>(options);
-        m_window = startApplicationWindow(*m_app);
-        QVERIFY(m_window);
-        QVERIFY(resizeToForm(m_window, m_form));
-        QVERIFY(signInGuestAtHome(*m_app, m_window));
+        QVERIFY(startGuestAtHomeIn(options, m_form, m_app, m_window));
     }
 
     void cleanupTestCase()

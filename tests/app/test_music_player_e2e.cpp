@@ -11,6 +11,7 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "audio_e2e_start.h"
 #include "data/models/play_request.h"
 #include "playback/services/play_start_service.h"
 #include "playback_core/playback_manager.h"
@@ -182,14 +183,9 @@ class MusicPlayerEndToEndTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        const QString media = m_dir.filePath(QStringLiteral("media"));
-        QVERIFY(QDir().mkpath(media));
-        QVERIFY(makeAudioClip(media + QStringLiteral("/default.m4a"), 120));
         m_emby = qEnvironmentVariable("TARVO_E2E_FLAVOUR") == QLatin1String("emby");
-        m_server = std::make_unique<FakeMediaServer>(
-            FakeMediaServerOptions{.flavour = m_emby ? FakeFlavour::emby : FakeFlavour::jellyfin, .mediaDir = media});
-        QVERIFY(m_server->start());
+        m_server = startServerWithTone(m_dir, 120, {.flavour = m_emby ? FakeFlavour::emby : FakeFlavour::jellyfin});
+        QVERIFY(m_server);
         m_server->putItems(musicAlbum());
         m_server->putItems(json::array({json{{"Id", "music-series-1"}, {"Name", "Harbour Nights"}, {"Type", "Series"},
                                              {"Overview", "A series to look at while the music plays."},
@@ -200,12 +196,7 @@ private slots:
         m_form = formFromEnvironment("TARVO_E2E_LAYOUT");
         ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
         options.dependencies.mediaEngineOptions = {{"ao", "null"}};
-        presetInterfaceLayout(options.dependencies.preferenceFile, m_form == QLatin1String("desktop") ? QString() : m_form);
-        m_app = std::make_unique<TarvoApplication>(options);
-        m_window = startApplicationWindow(*m_app);
-        QVERIFY(m_window);
-        QVERIFY(resizeToForm(m_window, m_form));
-        QVERIFY(signInGuestAtHome(*m_app, m_window));
+        QVERIFY(startGuestAtHomeIn(options, m_form, m_app, m_window));
     }
 
     void cleanupTestCase()

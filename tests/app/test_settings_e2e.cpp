@@ -1072,19 +1072,13 @@ private slots:
         QTest::qWait(300); // the picker's opening is over
         const double before = list->property("contentY").toDouble();
         const QPointF at = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
-        // The languages' list is made anew when the catalogue of a language
-        // chosen just before has come (its "system" entry's words change),
-        // which puts it back at its top: the wheel turns again then.
-        bool scrolled = false;
-        for (int attempt = 0; attempt < 4 && !scrolled; ++attempt) {
-            for (int i = 0; i < 3; ++i) {
-                QWheelEvent wheel(at, m_window->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                                  Qt::NoScrollPhase, false);
-                QCoreApplication::sendEvent(m_window, &wheel);
-            }
-            scrolled = QTest::qWaitFor([&] { return list->property("contentY").toDouble() > before + 40; }, 2500);
+        for (int i = 0; i < 3; ++i) {
+            QWheelEvent wheel(at, m_window->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(m_window, &wheel);
         }
-        QVERIFY2(scrolled, qPrintable(QStringLiteral("contentY %1").arg(list->property("contentY").toDouble())));
+        QTRY_VERIFY2_WITH_TIMEOUT(list->property("contentY").toDouble() > before + 40,
+                                  qPrintable(QStringLiteral("contentY %1").arg(list->property("contentY").toDouble())), 5000);
         shot(QStringLiteral("language_picker_wheel"));
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("settingsPickerList")), 5000);

@@ -1,7 +1,7 @@
 #pragma once
 
 
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 
 #include <QColor>
 #include <QtQml/qqmlregistration.h>

@@ -1,22 +1,18 @@
 #include "ui/navigation/route_screen_model.h"
 
-#include <QQmlEngine>
-
 namespace tarvo {
 
-RouteScreenModel::RouteScreenModel(QObject *parent) : TakesEngineParts(parent) {}
+RouteScreenBase::RouteScreenBase(QObject *parent) : TakesEngineParts(parent) {}
 
-void RouteScreenModel::servicesGiven() { m_complete = true; }
+void RouteScreenBase::servicesGiven() { m_complete = true; }
 
-void RouteScreenModel::takeFromEngine() { takeServices(engineOf(this)); }
-
-void RouteScreenModel::componentComplete()
+void RouteScreenBase::componentComplete()
 {
     m_complete = true;
     startWhenReady();
 }
 
-void RouteScreenModel::setRoute(RoutePage *route)
+void RouteScreenBase::setRoute(RoutePage *route)
 {
     if (route == m_route)
         return;
@@ -25,13 +21,13 @@ void RouteScreenModel::setRoute(RoutePage *route)
     startWhenReady();
 }
 
-void RouteScreenModel::startWhenReady()
+void RouteScreenBase::startWhenReady()
 {
     if (m_complete && m_route && !m_started)
         start(m_route->args());
 }
 
-void RouteScreenModel::start(const QVariantMap &args)
+void RouteScreenBase::start(const QVariantMap &args)
 {
     if (m_started || !hasServices())
         return;

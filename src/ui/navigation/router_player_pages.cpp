@@ -1,6 +1,5 @@
 #include "ui/navigation/router_player_pages.h"
 
-#include "ui/components/chrome/app_notices.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_x.h"
@@ -47,8 +46,8 @@ QString itemLocation(const ItemPageTarget &target)
 
 } // namespace
 
-RouterPlayerPages::RouterPlayerPages(AppRouter &router, SnackBarQueue *snackBars)
-    : m_router(&router), m_snackBars(snackBars)
+RouterPlayerPages::RouterPlayerPages(AppRouter &router, std::function<void(const QString &)> showMessage)
+    : m_router(&router), m_showMessage(std::move(showMessage))
 {
 }
 
@@ -121,8 +120,8 @@ void RouterPlayerPages::openItemLater(const ItemPageTarget &target)
 
 void RouterPlayerPages::tell(const QString &text)
 {
-    if (m_snackBars)
-        m_snackBars->show(text);
+    if (m_showMessage)
+        m_showMessage(text);
     else
         qCInfo(lcPlayerPages) << "a message of a start:" << text;
 }

@@ -1,21 +1,23 @@
 #pragma once
 
 // The window's pages as press-to-play sees them: the router's stack, its
-// frames and the snack bars (playback/services/player_pages.h).
+// frames and the window's messages (playback/services/player_pages.h).
 
 #include "playback/services/player_pages.h"
 
 #include <QPointer>
 
+#include <functional>
+
 namespace tarvo {
 
 class AppRouter;
-class SnackBarQueue;
 
 class RouterPlayerPages : public PlayerPages {
 public:
-    // Without snack bars a message is only logged.
-    RouterPlayerPages(AppRouter &router, SnackBarQueue *snackBars);
+    // A message of a start is shown through `showMessage` (the snack bars);
+    // without one it is only logged.
+    RouterPlayerPages(AppRouter &router, std::function<void(const QString &)> showMessage);
 
     bool isShown(const QObject *page) const override;
     QObject *open(StartPage page, const QString &itemId, const QString &serverId) override;
@@ -32,7 +34,7 @@ public:
 
 private:
     QPointer<AppRouter> m_router;
-    QPointer<SnackBarQueue> m_snackBars;
+    std::function<void(const QString &)> m_showMessage;
 };
 
 } // namespace tarvo

@@ -4,11 +4,9 @@
 // page's `*Services` singleton from the engine as the component begins (an
 // engine given none makes an empty one through the singleton's create()); C++
 // callers and tests hand the services in instead. `Base` as for
-// TakesEngineParts.
+// TakesEngineParts, which keeps them.
 
-#include "ui/mixins/engine_parts.h"
-
-#include <QPointer>
+#include <qml_singletons/engine_parts.h>
 
 namespace tarvo {
 
@@ -18,13 +16,13 @@ public:
     using TakesEngineParts<Base, Services>::TakesEngineParts;
 
 protected:
-    ServicesScreenModel(Services *services, QObject *parent) : TakesEngineParts<Base, Services>(parent), m_services(services)
+    ServicesScreenModel(Services *given, QObject *parent) : TakesEngineParts<Base, Services>(parent)
     {
+        this->keepPart(given);
     }
 
-    void takeFromEngine(Services *services) override { m_services = services; }
-
-    QPointer<Services> m_services;
+    // Null while none were given or taken, or once they are gone.
+    Services *services() const { return this->template part<Services>(); }
 };
 
 } // namespace tarvo

@@ -20,7 +20,7 @@
 // under a ticket a newer reload supersedes.
 
 #include "ui/components/admin/admin_services.h"
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 #include "util/models/property_notifier.h"
 
 #include <async_support/flow_guard.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/admin/admin_filesystem.h"
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 

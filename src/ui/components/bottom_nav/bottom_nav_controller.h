@@ -4,7 +4,7 @@
 #include "ui/components/chrome/chrome_services.h"
 #include "ui/components/chrome/nav_library_loader.h"
 #include "ui/components/chrome/nav_library_model.h"
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 

@@ -66,14 +66,8 @@ AccountDialogState::AccountDialogState(QObject *parent) : TakesEngineParts(paren
 
 AccountDialogState::AccountDialogState(ChromeServices &services, QObject *parent)
     : TakesEngineParts(parent)
-    , m_services(&services)
 {
-}
-
-void AccountDialogState::takeFromEngine(ChromeServices *services)
-{
-    if (!m_services)
-        m_services = services;
+    keepPart(&services);
 }
 
 AccountDialogState::~AccountDialogState() = default;
@@ -107,9 +101,9 @@ QHash<int, QByteArray> AccountDialogState::roleNames() const
 
 bool AccountDialogState::isActive(const StoredAccount &account) const
 {
-    if (!m_services)
+    if (!part<ChromeServices>())
         return false;
-    const ChromeAccountSession &session = m_services->session();
+    const ChromeAccountSession &session = part<ChromeServices>()->session();
     return !session.currentServerId().isEmpty() && account.server.id == session.currentServerId()
            && account.user.id == session.currentUserId();
 }
@@ -128,7 +122,7 @@ void AccountDialogState::loadAccounts() { readAccounts(); }
 QCoro::Task<> AccountDialogState::readAccounts()
 {
     const FlowTicket ticket = m_loadFlow.start(this);
-    const std::shared_ptr<ChromeAccountSession> session = m_services->sessionShared();
+    const std::shared_ptr<ChromeAccountSession> session = part<ChromeServices>()->sessionShared();
     QList<ChromeStoredServer> servers;
     try {
         servers = co_await session->loadStoredServers();
@@ -161,7 +155,7 @@ QString AccountDialogState::loginRoute(const QString &serverId, const QString &u
 
 QString AccountDialogState::addUserRoute() const
 {
-    const QString serverId = m_services ? m_services->session().currentServerId() : QString();
+    const QString serverId = part<ChromeServices>() ? part<ChromeServices>()->session().currentServerId() : QString();
     if (serverId.isEmpty())
         return QStringLiteral("/server-select");
     return QStringLiteral("/server?serverId=") + QString::fromLatin1(QUrl::toPercentEncoding(serverId));
@@ -182,7 +176,7 @@ void AccountDialogState::switchAccount(int index)
 QCoro::Task<> AccountDialogState::switchTo(StoredAccount account)
 {
     const FlowTicket ticket = FlowGeneration::ownerOnly(this);
-    const std::shared_ptr<ChromeAccountSession> session = m_services->sessionShared();
+    const std::shared_ptr<ChromeAccountSession> session = part<ChromeServices>()->sessionShared();
     ChromePinOutcome outcome = ChromePinOutcome::Cancelled;
     try {
         outcome = co_await session->confirmPin(account.server.id, account.user.id);
@@ -234,7 +228,7 @@ void AccountDialogState::signOutAll()
 QCoro::Task<> AccountDialogState::signOut(bool everyone)
 {
     const FlowTicket ticket = FlowGeneration::ownerOnly(this);
-    const std::shared_ptr<ChromeAccountSession> session = m_services->sessionShared();
+    const std::shared_ptr<ChromeAccountSession> session = part<ChromeServices>()->sessionShared();
     try {
         co_await session->destroyCurrentSession();
         if (everyone)
@@ -280,20 +274,14 @@ QuickConnectAuthorizer::QuickConnectAuthorizer(QObject *parent) : TakesEnginePar
 
 QuickConnectAuthorizer::QuickConnectAuthorizer(ChromeServices &services, QObject *parent)
     : TakesEngineParts(parent)
-    , m_services(&services)
 {
-}
-
-void QuickConnectAuthorizer::takeFromEngine(ChromeServices *services)
-{
-    if (!m_services)
-        m_services = services;
+    keepPart(&services);
 }
 
 QCoro::Task<> QuickConnectAuthorizer::run(QString digits)
 {
     const FlowTicket ticket = FlowGeneration::ownerOnly(this);
-    const std::shared_ptr<ChromeAccountSession> session = m_services->sessionShared();
+    const std::shared_ptr<ChromeAccountSession> session = part<ChromeServices>()->sessionShared();
     QString message;
     try {
         message = acctAuthorizedMessage(co_await session->authorizeQuickConnect(digits));

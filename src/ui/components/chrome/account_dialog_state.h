@@ -2,7 +2,7 @@
 
 #include "async_support/flow_guard.h"
 #include "ui/components/chrome/chrome_services.h"
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 
 #include <QAbstractListModel>
 #include <QObject>
@@ -86,8 +86,6 @@ signals:
     void closeRequested();
 
 private:
-    void takeFromEngine(ChromeServices *services) override;
-
     // The flows; each stops where the dialog went away or a newer load started.
     QCoro::Task<> readAccounts();
     QCoro::Task<> switchTo(StoredAccount account);
@@ -96,7 +94,6 @@ private:
     void setBusy(bool busy);
     bool isActive(const StoredAccount &account) const;
 
-    QPointer<ChromeServices> m_services;
     QList<StoredAccount> m_accounts;
     bool m_busy = false;
     bool m_loaded = false;
@@ -126,11 +123,8 @@ signals:
     void finished(const QString &message);
 
 private:
-    void takeFromEngine(ChromeServices *services) override;
-
     QCoro::Task<> run(QString digits);
 
-    QPointer<ChromeServices> m_services;
     bool m_running = false;
 };
 

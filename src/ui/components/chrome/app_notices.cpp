@@ -507,19 +507,13 @@ void SnackBarQueue::clear()
 
 OfflineBannerState::OfflineBannerState(QObject *parent) : TakesEngineParts(parent) {}
 
-OfflineBannerState::OfflineBannerState(const NavigationChrome &chrome, QObject *parent)
+OfflineBannerState::OfflineBannerState(NavigationChrome &chrome, QObject *parent)
     : OfflineBannerState(parent)
 {
-    m_chrome = &chrome;
+    keepPart(&chrome);
 }
 
 OfflineBannerState::~OfflineBannerState() = default;
-
-void OfflineBannerState::takeFromEngine(NavigationChrome *chrome)
-{
-    if (!m_chrome)
-        m_chrome = chrome;
-}
 
 void OfflineBannerState::setOnline(bool online)
 {
@@ -546,7 +540,7 @@ void OfflineBannerState::onInputs()
     ++m_showCounter;
     m_timer.reset();
     if (shown()) {
-        Clock &clock = m_chrome ? m_chrome->services().timers() : *Clock::system();
+        Clock &clock = part<NavigationChrome>() ? part<NavigationChrome>()->services().timers() : *Clock::system();
         m_timer = clock.singleShot(std::chrono::milliseconds(kDismissMs), [this] { dismiss(); });
     }
     emit stateChanged();
@@ -577,7 +571,7 @@ void OfflineBannerState::leaveFinished()
 
 void OfflineBannerState::swipeDismiss()
 {
-    if (m_chrome && m_chrome->isTV())
+    if (part<NavigationChrome>() && part<NavigationChrome>()->isTV())
         return;
     m_timer.reset();
     m_leaving = false;

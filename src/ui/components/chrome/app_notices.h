@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 
 #include <QAbstractListModel>
 #include <QCoroTask>
@@ -330,7 +330,7 @@ public:
     static constexpr int kDismissMs = 7000;
     // QML: the chrome of the engine that makes it.
     explicit OfflineBannerState(QObject *parent = nullptr);
-    explicit OfflineBannerState(const NavigationChrome &chrome, QObject *parent = nullptr);
+    explicit OfflineBannerState(NavigationChrome &chrome, QObject *parent = nullptr);
     ~OfflineBannerState() override;
 
     bool online() const { return m_online; }
@@ -354,11 +354,8 @@ signals:
     void stateChanged();
 
 private:
-    void takeFromEngine(NavigationChrome *chrome) override;
-
     void onInputs();
 
-    QPointer<const NavigationChrome> m_chrome;
     bool m_online = true;
     bool m_reachable = true;
     bool m_dismissed = false;

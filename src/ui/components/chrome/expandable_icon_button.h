@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/components/drawn/drawn_item.h"
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 
 #include <QBasicTimer>
 #include <QColor>

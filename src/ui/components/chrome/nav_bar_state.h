@@ -5,7 +5,7 @@
 #include "ui/components/chrome/nav_entries_model.h"
 #include "ui/components/chrome/nav_library_loader.h"
 #include "ui/components/chrome/nav_library_model.h"
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 
 #include <QColor>
 #include <QObject>

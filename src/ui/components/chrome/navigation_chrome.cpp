@@ -201,6 +201,22 @@ void NavigationChrome::activateBar(NavbarFocusBinding *bar)
         emit navbarChanged();
 }
 
+NavbarContentHook *NavigationChrome::installContentHook(NavbarContentHook *hook)
+{
+    NavbarContentHook *replaced = m_contentHook;
+    m_contentHook = hook;
+    emit contentHookChanged();
+    return replaced;
+}
+
+void NavigationChrome::removeContentHook(const NavbarContentHook *hook, NavbarContentHook *previous)
+{
+    if (m_contentHook != hook)
+        return;
+    m_contentHook = previous;
+    emit contentHookChanged();
+}
+
 void NavigationChrome::removeBar(NavbarFocusBinding *bar)
 {
     m_bars.removeIf([bar](const QPointer<NavbarFocusBinding> &b) { return b.isNull() || b == bar; });
@@ -215,14 +231,8 @@ NavbarFocusBinding::NavbarFocusBinding(QObject *parent) : TakesEngineParts(paren
 
 NavbarFocusBinding::NavbarFocusBinding(NavigationChrome &chrome, QObject *parent)
     : TakesEngineParts(parent)
-    , m_chrome(&chrome)
 {
-}
-
-void NavbarFocusBinding::takeFromEngine(NavigationChrome *chrome)
-{
-    if (!m_chrome)
-        m_chrome = chrome;
+    keepPart(&chrome);
 }
 
 NavbarFocusBinding::~NavbarFocusBinding()
@@ -232,17 +242,17 @@ NavbarFocusBinding::~NavbarFocusBinding()
 
 void NavbarFocusBinding::install()
 {
-    if (!m_chrome)
+    if (!part<NavigationChrome>())
         return;
     m_installed = true;
-    m_chrome->activateBar(this);
+    part<NavigationChrome>()->activateBar(this);
 }
 
 void NavbarFocusBinding::reinstall()
 {
-    if (!m_installed || !m_chrome)
+    if (!m_installed || !part<NavigationChrome>())
         return;
-    m_chrome->activateBar(this);
+    part<NavigationChrome>()->activateBar(this);
 }
 
 void NavbarFocusBinding::release()
@@ -250,46 +260,34 @@ void NavbarFocusBinding::release()
     if (!m_installed)
         return;
     m_installed = false;
-    if (m_chrome)
-        m_chrome->removeBar(this);
+    if (part<NavigationChrome>())
+        part<NavigationChrome>()->removeBar(this);
 }
 
 NavbarContentHook::NavbarContentHook(QObject *parent) : TakesEngineParts(parent) {}
 
 NavbarContentHook::NavbarContentHook(NavigationChrome &chrome, QObject *parent)
     : TakesEngineParts(parent)
-    , m_chrome(&chrome)
 {
-}
-
-void NavbarContentHook::takeFromEngine(NavigationChrome *chrome)
-{
-    if (!m_chrome)
-        m_chrome = chrome;
+    keepPart(&chrome);
 }
 
 NavbarContentHook::~NavbarContentHook()
 {
-    if (!m_installed || !m_chrome)
+    if (!m_installed || !part<NavigationChrome>())
         return;
-    NavigationChrome &chrome = *m_chrome;
-    if (chrome.m_contentHook == this) {
-        chrome.m_contentHook = m_previous;
-        emit chrome.contentHookChanged();
-    }
+    part<NavigationChrome>()->removeContentHook(this, m_previous);
 }
 
 void NavbarContentHook::install()
 {
-    if (!m_chrome)
+    if (!part<NavigationChrome>())
         return;
-    NavigationChrome &chrome = *m_chrome;
+    NavbarContentHook *replaced = part<NavigationChrome>()->installContentHook(this);
     if (!m_installed) {
         m_installed = true;
-        m_previous = chrome.m_contentHook;
+        m_previous = replaced;
     }
-    chrome.m_contentHook = this;
-    emit chrome.contentHookChanged();
 }
 
 // ---- layout state --------------------------------------------------------------------
@@ -298,27 +296,19 @@ NavigationLayoutState::NavigationLayoutState(QObject *parent) : TakesEngineParts
 
 NavigationLayoutState::NavigationLayoutState(ChromeServices &services, NavigationChrome &chrome, QObject *parent)
     : TakesEngineParts(parent)
-    , m_services(&services)
-    , m_chrome(&chrome)
 {
-}
-
-void NavigationLayoutState::takeFromEngine(ChromeServices *services, NavigationChrome *chrome)
-{
-    if (m_chrome)
-        return;
-    m_services = services;
-    m_chrome = chrome;
+    keepPart(&chrome);
+    keepPart(&services);
 }
 
 int NavigationLayoutState::storedPosition() const
 {
-    return static_cast<int>(chrome::pref(*m_services, UserPreferences::navbarPosition));
+    return static_cast<int>(chrome::pref(*part<ChromeServices>(), UserPreferences::navbarPosition));
 }
 
 void NavigationLayoutState::storePosition(int position)
 {
-    chrome::writePref(*m_services, UserPreferences::navbarPosition, static_cast<pref::NavbarPosition>(position));
+    chrome::writePref(*part<ChromeServices>(), UserPreferences::navbarPosition, static_cast<pref::NavbarPosition>(position));
 }
 
 NavigationLayoutState::~NavigationLayoutState()
@@ -329,18 +319,18 @@ NavigationLayoutState::~NavigationLayoutState()
 
 void NavigationLayoutState::start()
 {
-    if (m_started || !m_chrome || !m_services)
+    if (m_started || !part<NavigationChrome>() || !part<ChromeServices>())
         return;
     m_started = true;
-    NavigationChrome &chrome = *m_chrome;
+    NavigationChrome &chrome = *part<NavigationChrome>();
     const int stored = storedPosition();
     const int sanitized = chrome.sanitizeNavbarPosition(stored);
     m_position = sanitized;
     if (sanitized != stored)
         storePosition(sanitized);
-    m_bottomStyle = static_cast<int>(chrome::pref(*m_services, UserPreferences::bottomNavbarStyle));
+    m_bottomStyle = static_cast<int>(chrome::pref(*part<ChromeServices>(), UserPreferences::bottomNavbarStyle));
 
-    if (UserPreferences *prefs = m_services->preferences()) {
+    if (UserPreferences *prefs = part<ChromeServices>()->preferences()) {
         m_connections.append(prefs->watch(this, [this] { onBottomStyleChanged(); }, UserPreferences::bottomNavbarStyle));
         // A position stored from elsewhere (the companion plugin's settings)
         // moves the bar of every page, not only the content.
@@ -359,7 +349,7 @@ int NavigationLayoutState::arrangement() const
 {
     if (m_position == NavigationChrome::Left)
         return SidebarArrangement;
-    if (m_position == NavigationChrome::Bottom && m_chrome && m_chrome->isPhone())
+    if (m_position == NavigationChrome::Bottom && part<NavigationChrome>() && part<NavigationChrome>()->isPhone())
         return BottomBarArrangement;
     return ToolbarArrangement;
 }
@@ -374,7 +364,7 @@ void NavigationLayoutState::setPosition(int position)
 
 void NavigationLayoutState::onPositionNotified()
 {
-    NavigationChrome &chrome = *m_chrome;
+    NavigationChrome &chrome = *part<NavigationChrome>();
     const std::optional<int> requested = chrome.positionRequest();
     if (!requested || *requested == m_position)
         return;
@@ -388,18 +378,18 @@ void NavigationLayoutState::onPositionNotified()
 
 void NavigationLayoutState::onStoredPositionChanged()
 {
-    const int sanitized = m_chrome->sanitizeNavbarPosition(storedPosition());
+    const int sanitized = part<NavigationChrome>()->sanitizeNavbarPosition(storedPosition());
     if (sanitized == m_position)
         return;
-    m_chrome->setPositionRequest(sanitized); // the other pages' layouts follow
+    part<NavigationChrome>()->setPositionRequest(sanitized); // the other pages' layouts follow
     setPosition(sanitized);
 }
 
 void NavigationLayoutState::refreshPosition()
 {
-    if (!m_chrome || !m_services)
+    if (!part<NavigationChrome>() || !part<ChromeServices>())
         return;
-    NavigationChrome &chrome = *m_chrome;
+    NavigationChrome &chrome = *part<NavigationChrome>();
     const int stored = storedPosition();
     const int sanitized = chrome.sanitizeNavbarPosition(stored);
     if (sanitized != stored) {
@@ -417,7 +407,7 @@ void NavigationLayoutState::onApplicationStateChanged(Qt::ApplicationState state
 
 void NavigationLayoutState::onBottomStyleChanged()
 {
-    const int style = static_cast<int>(chrome::pref(*m_services, UserPreferences::bottomNavbarStyle));
+    const int style = static_cast<int>(chrome::pref(*part<ChromeServices>(), UserPreferences::bottomNavbarStyle));
     if (style == m_bottomStyle)
         return;
     expandBottomBar();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 
 #include <QList>
 #include <QObject>
@@ -89,6 +89,13 @@ public:
     // The content's entry from the bar (the home rows); false without one.
     Q_INVOKABLE bool focusContentFromNavbar();
     bool hasContentHook() const { return m_contentHook != nullptr; }
+    // A page's hook becomes the content's entry; returns the hook it replaced.
+    NavbarContentHook *installContentHook(NavbarContentHook *hook);
+    // A hook goes: the entry goes back to `previous` when the hook held it.
+    void removeContentHook(const NavbarContentHook *hook, NavbarContentHook *previous);
+    // A page's bar takes the focus from the bar, or hands it to the newest bar still there.
+    void activateBar(NavbarFocusBinding *bar);
+    void removeBar(NavbarFocusBinding *bar);
 
     bool trailerImmersive() const { return m_trailerImmersive; }
     void setTrailerImmersive(bool immersive);
@@ -121,16 +128,12 @@ signals:
     void sidebarFocusedChanged();
 
 private:
-    friend class NavbarFocusBinding;
-    friend class NavbarContentHook;
     int storedNavbarPosition() const;
 
     const ChromeServices &m_services;
     int m_formFactor = Desktop;
     bool m_positionRead = false;
     std::optional<int> m_positionRequest;
-    void activateBar(NavbarFocusBinding *bar);
-    void removeBar(NavbarFocusBinding *bar);
 
     // Every installed bar still alive, the one (re)installed last at the end: the
     // bar that takes focus is the last one, so a bar that goes away hands the focus
@@ -172,9 +175,6 @@ signals:
     void focusAvatarRequested();
 
 private:
-    void takeFromEngine(NavigationChrome *chrome) override;
-
-    QPointer<NavigationChrome> m_chrome;
     bool m_installed = false;
 };
 
@@ -197,9 +197,6 @@ signals:
     void focusContentRequested();
 
 private:
-    void takeFromEngine(NavigationChrome *chrome) override;
-
-    QPointer<NavigationChrome> m_chrome;
     bool m_installed = false;
     QPointer<NavbarContentHook> m_previous;
 };
@@ -257,8 +254,6 @@ signals:
     void toolbarOffsetChanged();
 
 private:
-    void takeFromEngine(ChromeServices *services, NavigationChrome *chrome) override;
-
     void onStoredPositionChanged();
     void onPositionNotified();
     void onBottomStyleChanged();
@@ -268,8 +263,6 @@ private:
     int storedPosition() const;
     void storePosition(int position);
 
-    QPointer<ChromeServices> m_services;
-    QPointer<NavigationChrome> m_chrome;
     bool m_started = false;
     int m_position = NavigationChrome::Top;
     int m_bottomStyle = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 
 #include <QObject>
 #include <QPointer>

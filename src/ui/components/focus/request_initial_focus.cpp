@@ -48,16 +48,10 @@ RequestInitialFocus::~RequestInitialFocus() = default;
 
 bool RequestInitialFocus::retryPending() const { return m_retry && m_retry->isActive(); }
 
-RequestInitialFocus::RequestInitialFocus(const InitialFocusGate &gate, QQuickItem *parent)
+RequestInitialFocus::RequestInitialFocus(InitialFocusGate &gate, QQuickItem *parent)
     : RequestInitialFocus(parent)
 {
-    m_gate = &gate;
-}
-
-void RequestInitialFocus::takeFromEngine(InitialFocusGate *gate)
-{
-    if (!m_gate)
-        m_gate = gate;
+    keepPart(&gate);
 }
 
 bool RequestInitialFocus::canClaimInitialFocus(QQuickItem *item)
@@ -80,7 +74,7 @@ void RequestInitialFocus::setFocusTarget(QQuickItem *target)
         return;
     if (!canClaimInitialFocus(this))
         return;
-    const InitialFocusGate *gate = m_gate;
+    const InitialFocusGate *gate = part<InitialFocusGate>();
     if (scopeHasFocus() && !(gate && (gate->sidebarFocused || gate->toolbarFocused)))
         return; // the user is already inside the content
     if (m_retry)
@@ -165,7 +159,7 @@ void RequestInitialFocus::attempt(int n)
     if (n + 1 < kMaxAttempts) {
         m_nextAttempt = n + 1;
         if (!m_retry)
-            m_retry = (m_gate ? m_gate->timers() : *Clock::system()).createTimer();
+            m_retry = (part<InitialFocusGate>() ? part<InitialFocusGate>()->timers() : *Clock::system()).createTimer();
         m_retry->start(std::chrono::milliseconds(kRetryMs), false, [this] { attempt(m_nextAttempt); });
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 
 #include <QObject>
 #include <QPointer>
@@ -65,7 +65,7 @@ public:
 
     // QML: the gate of the engine that makes it.
     explicit RequestInitialFocus(QQuickItem *parent = nullptr);
-    RequestInitialFocus(const InitialFocusGate &gate, QQuickItem *parent = nullptr);
+    RequestInitialFocus(InitialFocusGate &gate, QQuickItem *parent = nullptr);
     ~RequestInitialFocus() override;
 
     QQuickItem *focusTarget() const { return m_target; }
@@ -88,7 +88,6 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
-    void takeFromEngine(InitialFocusGate *gate) override;
     void scheduleFrameCheck();
     void attempt(int n);
     bool scopeHasFocus() const;
@@ -96,7 +95,6 @@ private:
     void setDone(bool done);
     bool retryPending() const;
 
-    QPointer<const InitialFocusGate> m_gate;
     QPointer<QQuickItem> m_target;
     bool m_done = false;
     bool m_checkPending = false;

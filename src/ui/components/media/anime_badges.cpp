@@ -93,15 +93,13 @@ QColor color(const QString &key)
 
 AnimeBadgeStateBase::AnimeBadgeStateBase(MediaServices *services, QObject *parent)
     : TakesEngineParts(parent)
-    , m_services(services)
 {
+    keepPart(services);
 }
 
-void AnimeBadgeStateBase::takeFromEngine(MediaServices *services)
+void AnimeBadgeStateBase::takeFromEngine(MediaServices *)
 {
     m_complete = false;
-    if (!m_services)
-        m_services = services;
 }
 
 void AnimeBadgeStateBase::componentComplete()
@@ -112,7 +110,7 @@ void AnimeBadgeStateBase::componentComplete()
 
 std::shared_ptr<AnimeMarkerRepository> AnimeBadgeStateBase::repository() const
 {
-    return m_services ? m_services->animeMarkers() : nullptr;
+    return part<MediaServices>() ? part<MediaServices>()->animeMarkers() : nullptr;
 }
 
 void AnimeBadgeStateBase::reload()

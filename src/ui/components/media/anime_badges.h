@@ -7,7 +7,7 @@
 // is no repository and they show nothing.
 
 #include "async_support/flow_guard.h"
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 
 #include <QColor>
 #include <QCoroTask>
@@ -65,7 +65,6 @@ protected:
 private:
     void takeFromEngine(MediaServices *services) override;
 
-    QPointer<MediaServices> m_services;
     bool m_complete = true;
     bool m_loading = false;
 };

@@ -7,7 +7,6 @@
 
 #include <qml_singletons/qml_singletons.h>
 
-
 #include <QLoggingCategory>
 #include <QQmlEngine>
 
@@ -26,17 +25,15 @@ InfoAreaState::InfoAreaState(QObject *parent)
 
 InfoAreaState::InfoAreaState(MediaServices *services, QObject *parent)
     : TakesEngineParts(parent)
-    , m_services(services)
 {
+    keepPart(services);
 }
 
 InfoAreaState::~InfoAreaState() = default;
 
-void InfoAreaState::takeFromEngine(MediaServices *services)
+void InfoAreaState::takeFromEngine(MediaServices *)
 {
     m_complete = false;
-    if (!m_services)
-        m_services = services;
 }
 
 void InfoAreaState::componentComplete()
@@ -164,7 +161,7 @@ void InfoAreaState::describe()
 void InfoAreaState::refreshLogo()
 {
     QString url;
-    if (m_aggregated && m_services) {
+    if (m_aggregated && part<MediaServices>()) {
         const AggregatedItem &item = *m_aggregated;
         QString logoItem;
         QString tag;
@@ -176,7 +173,7 @@ void InfoAreaState::refreshLogo()
             tag = item.logoImageTag().value_or(QString());
         }
         if (!logoItem.isEmpty() && !tag.isEmpty())
-            url = m_services->logoUrl(item, logoItem, tag, m_logoWidth);
+            url = part<MediaServices>()->logoUrl(item, logoItem, tag, m_logoWidth);
     }
     if (url != m_logoUrl) {
         m_logoUrl = url;
@@ -187,9 +184,9 @@ void InfoAreaState::refreshLogo()
 QCoro::Task<> InfoAreaState::loadRatings()
 {
     const FlowTicket ticket = m_ratingLoads.start(this);
-    if (!m_additional || !m_services || !m_aggregated)
+    if (!m_additional || !part<MediaServices>() || !m_aggregated)
         co_return;
-    const QPointer<MediaServices> services = m_services;
+    const QPointer<MediaServices> services = part<MediaServices>();
     const AggregatedItem item = *m_aggregated;
     QMap<QString, double> ratings;
     try {
@@ -209,12 +206,12 @@ QCoro::Task<> InfoAreaState::loadRatings()
 QCoro::Task<> InfoAreaState::loadSummary()
 {
     const FlowTicket ticket = m_summaryLoads.start(this);
-    if (!m_services || !m_aggregated)
+    if (!part<MediaServices>() || !m_aggregated)
         co_return;
     const QString collectionType = m_aggregated->collectionType();
     if (collectionType.isEmpty())
         co_return;
-    const QPointer<MediaServices> services = m_services;
+    const QPointer<MediaServices> services = part<MediaServices>();
     const AggregatedItem item = *m_aggregated;
     const QString locale = m_locale;
     QString text;

@@ -6,7 +6,7 @@
 // holds (asked again when the language changes).
 
 #include "async_support/flow_guard.h"
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 
 #include <QCoroTask>
 #include <QObject>
@@ -94,7 +94,6 @@ private:
     void setExternal(const QVariantMap &ratings);
     void setSummaryText(const QString &text);
 
-    QPointer<MediaServices> m_services;
     bool m_complete = true;
     std::unique_ptr<AggregatedItem> m_aggregated;
     QVariantMap m_item;

@@ -87,8 +87,8 @@ void MarqueeClock::detach()
 
 MarqueeState::MarqueeState(MarqueeClock *clock, QObject *parent)
     : TakesEngineParts(parent)
-    , m_clock(clock)
 {
+    keepPart(clock);
 }
 
 MarqueeState::~MarqueeState()
@@ -96,11 +96,9 @@ MarqueeState::~MarqueeState()
     setRunning(false);
 }
 
-void MarqueeState::takeFromEngine(MarqueeClock *clock)
+void MarqueeState::takeFromEngine(MarqueeClock *)
 {
     m_complete = false;
-    if (!m_clock)
-        m_clock = clock;
 }
 
 void MarqueeState::componentComplete()
@@ -154,7 +152,7 @@ void MarqueeState::update(bool restart)
     } else if (restart || !wasOverflowing) {
         // A pass starts after its pause; a measurement that only changes the
         // pass's length keeps the running pass going.
-        m_armedAt = m_clock ? m_clock->now() : 0;
+        m_armedAt = part<MarqueeClock>() ? part<MarqueeClock>()->now() : 0;
         setRunning(true);
     }
     tick();
@@ -162,17 +160,17 @@ void MarqueeState::update(bool restart)
 
 void MarqueeState::setRunning(bool running)
 {
-    if (running == m_running || (running && !m_clock))
+    if (running == m_running || (running && !part<MarqueeClock>()))
         return;
     m_running = running;
-    if (m_clock)
-        m_clock->follow(this, &MarqueeState::tick, running);
+    if (part<MarqueeClock>())
+        part<MarqueeClock>()->follow(this, &MarqueeState::tick, running);
 }
 
 void MarqueeState::tick()
 {
-    const double offset = m_pass && m_running && m_clock
-                              ? marqueeOffset(*m_pass, m_pause, m_clock->now() - m_armedAt)
+    const double offset = m_pass && m_running && part<MarqueeClock>()
+                              ? marqueeOffset(*m_pass, m_pause, part<MarqueeClock>()->now() - m_armedAt)
                               : 0.0;
     if (offset == m_offset)
         return;
@@ -223,19 +221,13 @@ double hoverLeaveOffset(double from, qint64 elapsedMs)
 
 HoverMarqueeState::HoverMarqueeState(MarqueeClock *clock, QObject *parent)
     : TakesEngineParts(parent)
-    , m_clock(clock)
 {
+    keepPart(clock);
 }
 
 HoverMarqueeState::~HoverMarqueeState()
 {
     attach(false);
-}
-
-void HoverMarqueeState::takeFromEngine(MarqueeClock *clock)
-{
-    if (!m_clock)
-        m_clock = clock;
 }
 
 void HoverMarqueeState::setExtent(double extent)
@@ -260,14 +252,14 @@ void HoverMarqueeState::setHovered(bool hovered)
     }
     m_sweep.reset();
     m_leaveFrom = m_offset;
-    m_startedAt = m_clock ? m_clock->now() : 0;
+    m_startedAt = part<MarqueeClock>() ? part<MarqueeClock>()->now() : 0;
     attach(m_offset > 0);
 }
 
 void HoverMarqueeState::restart()
 {
     m_sweep = hoverSweep(m_extent);
-    m_startedAt = m_clock ? m_clock->now() : 0;
+    m_startedAt = part<MarqueeClock>() ? part<MarqueeClock>()->now() : 0;
     if (!m_sweep) {
         // The text fits (or stopped overflowing): back to its start.
         m_leaveFrom = 0;
@@ -281,9 +273,9 @@ void HoverMarqueeState::restart()
 
 void HoverMarqueeState::tick()
 {
-    if (!m_clock)
+    if (!part<MarqueeClock>())
         return;
-    const qint64 elapsed = m_clock->now() - m_startedAt;
+    const qint64 elapsed = part<MarqueeClock>()->now() - m_startedAt;
     if (m_sweep) {
         setOffset(hoverSweepOffset(*m_sweep, elapsed));
         return;
@@ -298,11 +290,11 @@ void HoverMarqueeState::tick()
 
 void HoverMarqueeState::attach(bool on)
 {
-    if (on == m_attached || (on && !m_clock))
+    if (on == m_attached || (on && !part<MarqueeClock>()))
         return;
     m_attached = on;
-    if (m_clock)
-        m_clock->follow(this, &HoverMarqueeState::tick, on);
+    if (part<MarqueeClock>())
+        part<MarqueeClock>()->follow(this, &HoverMarqueeState::tick, on);
     emit runningChanged();
 }
 

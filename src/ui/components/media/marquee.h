@@ -4,7 +4,7 @@
 // pass at a fixed pace, snaps back and stands still again, for as long as it
 // overflows. Every marquee follows one clock, which tests step by hand.
 
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -148,7 +148,6 @@ private:
     void tick();
     void setRunning(bool running);
 
-    QPointer<MarqueeClock> m_clock;
     bool m_complete = true;
     double m_content = 0;
     double m_available = 0;
@@ -214,13 +213,11 @@ signals:
     void runningChanged();
 
 private:
-    void takeFromEngine(MarqueeClock *clock) override;
     void restart();
     void tick();
     void attach(bool on);
     void setOffset(double offset);
 
-    QPointer<MarqueeClock> m_clock;
     double m_extent = 0;
     bool m_hovered = false;
     bool m_attached = false;

@@ -3,7 +3,7 @@
 // The media widgets' rules for QML: the card and row rules, the ratings and
 // facts models, and the brand marks' vector paths. QML only draws.
 
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 #include "util/models/record_list_model.h"
 
 #include <QColor>

@@ -6,7 +6,7 @@
 // default size factor on this layout.
 
 #include "l10n/app_localizations.h"
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 #include "util/models/property_notifier.h"
 
 #include <QObject>

@@ -10,7 +10,7 @@
 
 #include "data/models/aggregated_item.h"
 #include "data/models/shared_models.h"
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 

@@ -7,7 +7,7 @@
 // the reports a page turns into short notices.
 
 #include "data/services/achievements_service.h"
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 
 #include <async_support/flow_guard.h>
 #include <qml_singletons/qml_singletons.h>

@@ -3,7 +3,7 @@
 #include "async_support/flow_guard.h"
 #include "auth/models/login_state.h"
 #include "auth/models/server.h"
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 #include "ui/screens/auth/auth_screen_services.h"
 #include "ui/screens/auth/secure_storage_notice.h"
 

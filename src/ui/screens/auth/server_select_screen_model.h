@@ -1,7 +1,7 @@
 #pragma once
 
 #include "async_support/flow_guard.h"
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 #include "ui/screens/auth/auth_screen_services.h"
 #include "util/models/record_list_model.h"
 

@@ -107,7 +107,7 @@ BookDiscoverTabModel::BookDiscoverTabModel(QObject *parent)
 BookDiscoverTabModel::BookDiscoverTabModel(BookBrowseServices *services, bool audiobookMode, QObject *parent)
     : BookDiscoverTabModel(parent)
 {
-    m_services = services;
+    keepPart(services);
     m_audiobookMode = audiobookMode;
     m_complete = true;
     startWhenReady();
@@ -117,12 +117,6 @@ BookDiscoverTabModel::~BookDiscoverTabModel()
 {
     if (m_viewModel)
         m_viewModel->close();
-}
-
-void BookDiscoverTabModel::takeFromEngine(BookBrowseServices *services)
-{
-    if (engineOf(this))
-        m_services = services;
 }
 
 void BookDiscoverTabModel::componentComplete()
@@ -142,12 +136,12 @@ void BookDiscoverTabModel::setAudiobookMode(bool audiobooks)
 
 void BookDiscoverTabModel::startWhenReady()
 {
-    if (!m_complete || m_viewModel || !m_services || !m_services->preferences)
+    if (!m_complete || m_viewModel || !part<BookBrowseServices>() || !part<BookBrowseServices>()->preferences)
         return;
     BookDiscoverViewModel::Collaborators c;
-    c.endpoints = m_services->discoveryEndpoints;
-    c.preferences = m_services->preferences;
-    c.userAgent = m_services->userAgent;
+    c.endpoints = part<BookBrowseServices>()->discoveryEndpoints;
+    c.preferences = part<BookBrowseServices>()->preferences;
+    c.userAgent = part<BookBrowseServices>()->userAgent;
     m_viewModel = std::make_unique<BookDiscoverViewModel>(std::move(c), m_audiobookMode);
     connect(m_viewModel.get(), &BookDiscoverViewModel::changed, this, &BookDiscoverTabModel::rebuild);
     m_viewModel->start();
@@ -275,12 +269,6 @@ const DiscoverPagePayload &DiscoverPageModel::page() const
 {
     static const DiscoverPagePayload empty;
     return m_page ? *m_page : empty;
-}
-
-void DiscoverPageModel::takeServices(QQmlEngine *engine)
-{
-    if (engine)
-        m_services = qmlSingleton<BookBrowseServices>(engine);
 }
 
 void DiscoverPageModel::startWith(BookBrowseServices *services, DiscoverPage page)

@@ -9,7 +9,7 @@
 #include "data/discovery/catalogue_records.h"
 #include "data/discovery/discovery_choices.h"
 #include "data/discovery/discovery_endpoints.h"
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 #include "ui/navigation/route_screen_model.h"
 #include "util/models/record_list_model.h"
 
@@ -121,12 +121,9 @@ signals:
     void changed();
 
 private:
-    void takeFromEngine(BookBrowseServices *services) override;
-
     void startWhenReady();
     void rebuild();
 
-    QPointer<BookBrowseServices> m_services;
     bool m_audiobookMode = false;
     bool m_complete = false;
     std::unique_ptr<BookDiscoverViewModel> m_viewModel;
@@ -136,7 +133,7 @@ private:
 
 // What the four pages share: the payload of their page (its extra value),
 // services from the engine.
-class DiscoverPageModel : public RouteScreenModel {
+class DiscoverPageModel : public RouteScreenModel<BookBrowseServices> {
     Q_OBJECT
 public:
     // C++ and tests: the services and the payload given, the page open at once.
@@ -154,11 +151,8 @@ protected:
     BookBrowseServices *services() const { return m_services; }
 
 private:
-    void takeServices(QQmlEngine *engine) override;
-    bool hasServices() const override { return bool(m_services); }
     void begin(const QVariantMap &args) override;
 
-    QPointer<BookBrowseServices> m_services;
     DiscoverPage m_page;
 };
 

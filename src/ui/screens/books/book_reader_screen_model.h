@@ -18,7 +18,7 @@
 
 #include "data/books/comic_archive.h"
 #include "data/books/reader_marks.h"
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 #include "ui/navigation/route_page.h"
 #include "ui/screens/books/comic_reader_state.h"
 #include "ui/screens/books/epub_reader_state.h"

@@ -66,10 +66,6 @@ BookBrowseScreenModel::BookBrowseScreenModel(BookBrowseServices *services, QObje
 
 BookBrowseScreenModel::~BookBrowseScreenModel() = default;
 
-bool BookBrowseScreenModel::hasServices() const { return bool(m_services); }
-
-void BookBrowseScreenModel::takeServices(QQmlEngine *engine) { m_services = qmlSingleton<BookBrowseServices>(engine); }
-
 void BookBrowseScreenModel::begin(const QVariantMap &args)
 {
     m_libraryId = args.value(QStringLiteral("libraryId")).toString();

@@ -40,7 +40,7 @@ struct BookShelfEntry {
     bool operator==(const BookShelfEntry &) const = default;
 };
 
-class BookBrowseScreenModel : public RouteScreenModel {
+class BookBrowseScreenModel : public RouteScreenModel<BookBrowseServices> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
@@ -102,13 +102,10 @@ signals:
     void changed();
 
 private:
-    void takeServices(QQmlEngine *engine) override;
-    bool hasServices() const override;
     void begin(const QVariantMap &args) override;
     void rebuild();
     const AggregatedItem *itemAt(int shelf, int index) const;
 
-    QPointer<BookBrowseServices> m_services;
     QString m_libraryId;
     std::unique_ptr<BookBrowseViewModel> m_viewModel;
     RecordListModel<BookShelfEntry> *m_shelves;

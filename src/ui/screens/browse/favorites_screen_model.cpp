@@ -61,9 +61,8 @@ FavoritesScreenModel::~FavoritesScreenModel()
 
 bool FavoritesScreenModel::hasServices() const { return m_services && m_services->makeViewModel; }
 
-void FavoritesScreenModel::takeServices(QQmlEngine *engine)
+void FavoritesScreenModel::servicesTaken(QQmlEngine *engine)
 {
-    m_services = qmlSingleton<FavoritesServices>(engine);
     makeParts();
 }
 

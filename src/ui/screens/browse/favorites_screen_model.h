@@ -60,7 +60,7 @@ struct FavoriteCardRow {
     bool operator==(const FavoriteCardRow &) const = default;
 };
 
-class FavoritesScreenModel : public RouteScreenModel {
+class FavoritesScreenModel : public RouteScreenModel<FavoritesServices> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Body body READ body NOTIFY changed)
@@ -135,7 +135,7 @@ signals:
     void changed();
 
 private:
-    void takeServices(QQmlEngine *engine) override;
+    void servicesTaken(QQmlEngine *engine) override;
     bool hasServices() const override;
     void begin(const QVariantMap &args) override;
     void rebuild();
@@ -144,7 +144,6 @@ private:
     QString currentType() const;
     double nominalCardWidth() const;
 
-    QPointer<FavoritesServices> m_services;
     std::unique_ptr<FavoritesViewModel> m_viewModel;
     RecordListModel<FavoriteCardRow> *m_cards;
     FocusedItemPanel *m_focused = nullptr;

@@ -67,11 +67,8 @@ FolderBrowseScreenModel::~FolderBrowseScreenModel()
         m_viewModel->dispose();
 }
 
-bool FolderBrowseScreenModel::hasServices() const { return bool(m_services); }
-
-void FolderBrowseScreenModel::takeServices(QQmlEngine *engine)
+void FolderBrowseScreenModel::servicesTaken(QQmlEngine *engine)
 {
-    m_services = qmlSingleton<FolderBrowseServices>(engine);
     makeParts();
 }
 

@@ -68,7 +68,7 @@ struct FolderCrumbRow {
     bool operator==(const FolderCrumbRow &) const = default;
 };
 
-class FolderBrowseScreenModel : public RouteScreenModel {
+class FolderBrowseScreenModel : public RouteScreenModel<FolderBrowseServices> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Body body READ body NOTIFY changed)
@@ -120,14 +120,12 @@ signals:
     void changed();
 
 private:
-    void takeServices(QQmlEngine *engine) override;
-    bool hasServices() const override;
+    void servicesTaken(QQmlEngine *engine) override;
     void begin(const QVariantMap &args) override;
     void makeParts();
     void rebuild();
     const AggregatedItem *cardItem(int index) const;
 
-    QPointer<FolderBrowseServices> m_services;
     std::optional<QString> m_serverId;
     std::unique_ptr<FolderBrowseViewModel> m_viewModel;
     RecordListModel<FolderCardRow> *m_cards;

@@ -47,11 +47,8 @@ GenreGridScreenModel::~GenreGridScreenModel()
         m_viewModel->dispose();
 }
 
-bool GenreGridScreenModel::hasServices() const { return bool(m_services); }
-
-void GenreGridScreenModel::takeServices(QQmlEngine *engine)
+void GenreGridScreenModel::servicesTaken(QQmlEngine *engine)
 {
-    m_services = qmlSingleton<GenreGridServices>(engine);
     makeParts();
 }
 

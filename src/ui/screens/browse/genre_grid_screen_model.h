@@ -55,7 +55,7 @@ struct GenreCardRow {
     bool operator==(const GenreCardRow &) const = default;
 };
 
-class GenreGridScreenModel : public RouteScreenModel {
+class GenreGridScreenModel : public RouteScreenModel<GenreGridServices> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Body body READ body NOTIFY changed)
@@ -104,14 +104,12 @@ signals:
     void changed();
 
 private:
-    void takeServices(QQmlEngine *engine) override;
-    bool hasServices() const override;
+    void servicesTaken(QQmlEngine *engine) override;
     void begin(const QVariantMap &args) override;
     void makeParts();
     void rebuild();
     int imageType() const;
 
-    QPointer<GenreGridServices> m_services;
     std::optional<QString> m_libraryId;
     std::unique_ptr<GenreGridViewModel> m_viewModel;
     RecordListModel<GenreCardRow> *m_cards;

@@ -78,8 +78,8 @@ void LibraryBrowseScreenModel::showPendingBackdrop()
     if (!m_pendingBackdrop || !m_viewModel)
         return;
     const AggregatedItem item = *m_pendingBackdrop;
-    if (m_services && m_services->showBackdrop)
-        m_services->showBackdrop(item);
+    if (services() && services()->showBackdrop)
+        services()->showBackdrop(item);
     const QStringList tags = item.backdropImageTags();
     const QString url = tags.isEmpty() || !m_viewModel->client()
         ? QString()
@@ -92,13 +92,13 @@ void LibraryBrowseScreenModel::showPendingBackdrop()
 
 Clock &LibraryBrowseScreenModel::clock() const
 {
-    return m_services && m_services->clock ? *m_services->clock : *Clock::system();
+    return services() && services()->clock ? *services()->clock : *Clock::system();
 }
 
 LibraryBrowseScreenModel::LibraryBrowseScreenModel(LibraryBrowseServices *services, QObject *parent)
     : LibraryBrowseScreenModel(parent)
 {
-    m_services = services;
+    keepPart(services);
     m_complete = true;
 }
 
@@ -147,14 +147,14 @@ LibraryScreenRoute LibraryBrowseScreenModel::routeFromArgs(const QVariantMap &ar
 
 void LibraryBrowseScreenModel::build()
 {
-    if (m_viewModel || !m_complete || !m_route || !m_services || !m_services->makeViewModel)
+    if (m_viewModel || !m_complete || !m_route || !services() || !services()->makeViewModel)
         return;
     m_screenRoute = routeFromArgs(m_route->args());
-    m_viewModel = m_services->makeViewModel(m_screenRoute);
+    m_viewModel = services()->makeViewModel(m_screenRoute);
     if (!m_viewModel)
         return;
     LibraryBrowseViewModel *vm = m_viewModel.get();
-    m_grids->setSources(vm, m_services->preferences);
+    m_grids->setSources(vm, services()->preferences);
     connect(this, &LibraryBrowseScreenModel::layoutChanged, m_grids, &LibraryGrids::changed);
     connect(vm, &LibraryBrowseViewModel::itemsChanged, this, &LibraryBrowseScreenModel::rebuildRows);
     for (auto signal : {&LibraryBrowseViewModel::stateChanged, &LibraryBrowseViewModel::groupingChanged,
@@ -183,11 +183,11 @@ void LibraryBrowseScreenModel::build()
         emit focusedChanged();
     });
     m_filters->setViewModel(vm);
-    if (m_services->preferences) {
-        m_services->preferences->watch(this, [this] { rebuildRows(); updateLayout(); emit headerSettingsChanged(); },
+    if (services()->preferences) {
+        services()->preferences->watch(this, [this] { rebuildRows(); updateLayout(); emit headerSettingsChanged(); },
                                        PreferenceDeclarations::showAlphabeticalFilters,
                                        PreferenceDeclarations::useDetailedSubHeadings);
-        m_services->preferences->watch(this, [this] { emit headerSettingsChanged(); },
+        services()->preferences->watch(this, [this] { emit headerSettingsChanged(); },
                                        PreferenceDeclarations::showMediaDetailsOnLibraryPage,
                                        PreferenceDeclarations::enableAdditionalRatings,
                                        PreferenceDeclarations::enabledRatings, PreferenceDeclarations::showRatingLabels,
@@ -261,8 +261,8 @@ void LibraryBrowseScreenModel::rebuildRows()
         return;
     const LibraryBrowseViewModel &vm = *m_viewModel;
     std::shared_ptr<const AggregatedItemList> shown = shownItems();
-    const bool detailed = m_services && m_services->preferences
-        && m_services->preferences->get(PreferenceDeclarations::useDetailedSubHeadings);
+    const bool detailed = services() && services()->preferences
+        && services()->preferences->get(PreferenceDeclarations::useDetailedSubHeadings);
     LibraryCardInputs card;
     card.squareCards = vm.isMusicBrowse() || vm.isPlaylistBrowse();
     card.imageType = vm.display()->imageType();
@@ -427,8 +427,8 @@ void LibraryBrowseScreenModel::updateLayout()
 
 bool LibraryBrowseScreenModel::showsLetterBar() const
 {
-    const bool on = m_services && m_services->preferences
-        && m_services->preferences->get(PreferenceDeclarations::showAlphabeticalFilters);
+    const bool on = services() && services()->preferences
+        && services()->preferences->get(PreferenceDeclarations::showAlphabeticalFilters);
     return m_viewModel && libraryShowsLetterBar(m_viewModel->kind(), m_viewModel->choices()->sortBy(), on);
 }
 
@@ -463,43 +463,43 @@ T preferenceOr(const std::shared_ptr<UserPreferences> &preferences, const Prefer
 
 bool LibraryBrowseScreenModel::letterBarOn() const
 {
-    return preferenceOr(m_services ? m_services->preferences : nullptr, PreferenceDeclarations::showAlphabeticalFilters, false);
+    return preferenceOr(services() ? services()->preferences : nullptr, PreferenceDeclarations::showAlphabeticalFilters, false);
 }
 
 bool LibraryBrowseScreenModel::showMediaDetails() const
 {
-    return preferenceOr(m_services ? m_services->preferences : nullptr, PreferenceDeclarations::showMediaDetailsOnLibraryPage, true);
+    return preferenceOr(services() ? services()->preferences : nullptr, PreferenceDeclarations::showMediaDetailsOnLibraryPage, true);
 }
 
 bool LibraryBrowseScreenModel::additionalRatings() const
 {
-    return preferenceOr(m_services ? m_services->preferences : nullptr, PreferenceDeclarations::enableAdditionalRatings, false);
+    return preferenceOr(services() ? services()->preferences : nullptr, PreferenceDeclarations::enableAdditionalRatings, false);
 }
 
 QString LibraryBrowseScreenModel::enabledRatings() const
 {
-    return preferenceOr(m_services ? m_services->preferences : nullptr, PreferenceDeclarations::enabledRatings,
+    return preferenceOr(services() ? services()->preferences : nullptr, PreferenceDeclarations::enabledRatings,
                         QStringLiteral("stars,imdb,tmdb,tomatoes,metacritic"));
 }
 
 bool LibraryBrowseScreenModel::ratingLabels() const
 {
-    return preferenceOr(m_services ? m_services->preferences : nullptr, PreferenceDeclarations::showRatingLabels, true);
+    return preferenceOr(services() ? services()->preferences : nullptr, PreferenceDeclarations::showRatingLabels, true);
 }
 
 bool LibraryBrowseScreenModel::ratingBadges() const
 {
-    return preferenceOr(m_services ? m_services->preferences : nullptr, PreferenceDeclarations::showRatingBadges, true);
+    return preferenceOr(services() ? services()->preferences : nullptr, PreferenceDeclarations::showRatingBadges, true);
 }
 
 bool LibraryBrowseScreenModel::hideBackdrops() const
 {
-    return preferenceOr(m_services ? m_services->preferences : nullptr, PreferenceDeclarations::hideBackdropsInLibraries, false);
+    return preferenceOr(services() ? services()->preferences : nullptr, PreferenceDeclarations::hideBackdropsInLibraries, false);
 }
 
 int LibraryBrowseScreenModel::backdropBlur() const
 {
-    return int(preferenceOr<qint64>(m_services ? m_services->preferences : nullptr,
+    return int(preferenceOr<qint64>(services() ? services()->preferences : nullptr,
                                     PreferenceDeclarations::browsingBackgroundBlurAmount, 10));
 }
 
@@ -638,7 +638,7 @@ void LibraryBrowseScreenModel::cardFocused(int index)
     m_pendingBackdrop = item;
     if (!m_backdropTimer)
         m_backdropTimer = clock().createTimer();
-    m_backdropTimer->start(m_services ? m_services->backdropRest : std::chrono::milliseconds(250), false,
+    m_backdropTimer->start(services() ? services()->backdropRest : std::chrono::milliseconds(250), false,
                            [this] { showPendingBackdrop(); });
 }
 
@@ -695,21 +695,21 @@ std::optional<AggregatedItem> LibraryBrowseScreenModel::sheetTrackAt(int index) 
 
 ItemDetailServices *LibraryBrowseScreenModel::sheetServices() const
 {
-    return m_services ? m_services->trackSheet.data() : nullptr;
+    return services() ? services()->trackSheet.data() : nullptr;
 }
 
 void LibraryBrowseScreenModel::playFrom(int index)
 {
-    if (!m_services || !m_services->playItems || index < 0 || index >= int(m_shown->size()))
+    if (!services() || !services()->playItems || index < 0 || index >= int(m_shown->size()))
         return;
-    m_services->playItems(QList<AggregatedItem>(m_shown->begin(), m_shown->end()), index);
+    services()->playItems(QList<AggregatedItem>(m_shown->begin(), m_shown->end()), index);
 }
 
 void LibraryBrowseScreenModel::shuffle() { runShuffle(); }
 
 QCoro::Task<void> LibraryBrowseScreenModel::runShuffle()
 {
-    if (!m_viewModel || !m_viewModel->client() || !m_services || !m_services->playItems)
+    if (!m_viewModel || !m_viewModel->client() || !services() || !services()->playItems)
         co_return;
     const FlowTicket alive = FlowGeneration::ownerOnly(this);
     const std::optional<QString> parentId =
@@ -721,10 +721,10 @@ QCoro::Task<void> LibraryBrowseScreenModel::runShuffle()
         qCDebug(lcLibraryScreen).noquote() << "the shuffle query failed:" << failureReason();
         co_return;
     }
-    if (!alive || !m_services || !m_services->playItems)
+    if (!alive || !services() || !services()->playItems)
         co_return;
     if (!items.isEmpty())
-        m_services->playItems(items, 0);
+        services()->playItems(items, 0);
 }
 
 void LibraryBrowseScreenModel::searchChanged(const QString &text)
@@ -755,8 +755,8 @@ QCoro::Task<void> LibraryBrowseScreenModel::runLetterJump(QString letter)
     // The loading step answers within the limit or counts as not found.
     auto found = std::make_shared<std::optional<bool>>();
     QCoro::Task<void> loading = settleInto(m_viewModel->ensureItemsLoadedForPrefix(letter), found);
-    const auto limit = m_services ? m_services->letterJumpLimit : std::chrono::milliseconds(15000);
-    const std::shared_ptr<Clock> timers = m_services && m_services->clock ? m_services->clock : Clock::system();
+    const auto limit = services() ? services()->letterJumpLimit : std::chrono::milliseconds(15000);
+    const std::shared_ptr<Clock> timers = services() && services()->clock ? services()->clock : Clock::system();
     const qint64 deadline = timers->elapsedMs() + limit.count();
     while (!found->has_value() && timers->elapsedMs() < deadline) {
         co_await timers->after(std::chrono::milliseconds(20));
@@ -879,10 +879,10 @@ void LibraryBrowseScreenModel::togglePlaylistType(const QString &category)
 
 void LibraryBrowseScreenModel::toggleLetterBar()
 {
-    if (!m_services || !m_services->preferences)
+    if (!services() || !services()->preferences)
         return;
-    const bool on = m_services->preferences->get(PreferenceDeclarations::showAlphabeticalFilters);
-    m_services->preferences->set(PreferenceDeclarations::showAlphabeticalFilters, !on);
+    const bool on = services()->preferences->get(PreferenceDeclarations::showAlphabeticalFilters);
+    services()->preferences->set(PreferenceDeclarations::showAlphabeticalFilters, !on);
 }
 
 } // namespace tarvo

@@ -230,7 +230,7 @@ public:
     int sheetTrackCount() const override { return int(m_shown->size()); }
     std::optional<AggregatedItem> sheetTrackAt(int index) const override;
     ItemDetailServices *sheetServices() const override;
-    std::shared_ptr<UserPreferences> sheetPreferences() const override { return m_services ? m_services->preferences : nullptr; }
+    std::shared_ptr<UserPreferences> sheetPreferences() const override { return services() ? services()->preferences : nullptr; }
     void playSheetTrack(int index) override { playFrom(index); }
     Q_INVOKABLE void shuffle();
     Q_INVOKABLE void searchChanged(const QString &text);

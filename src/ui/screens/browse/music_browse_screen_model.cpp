@@ -68,11 +68,8 @@ MusicBrowseScreenModel::MusicBrowseScreenModel(MusicBrowseServices *services, QO
 
 MusicBrowseScreenModel::~MusicBrowseScreenModel() { m_lifetime.close(); }
 
-bool MusicBrowseScreenModel::hasServices() const { return bool(m_services); }
-
-void MusicBrowseScreenModel::takeServices(QQmlEngine *engine)
+void MusicBrowseScreenModel::servicesTaken(QQmlEngine *engine)
 {
-    m_services = qmlSingleton<MusicBrowseServices>(engine);
     makeParts();
 }
 

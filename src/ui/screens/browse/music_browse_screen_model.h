@@ -59,7 +59,7 @@ struct MusicRowEntry {
     bool operator==(const MusicRowEntry &) const = default;
 };
 
-class MusicBrowseScreenModel : public RouteScreenModel {
+class MusicBrowseScreenModel : public RouteScreenModel<MusicBrowseServices> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
@@ -121,8 +121,7 @@ signals:
     void choicesChanged();
 
 private:
-    void takeServices(QQmlEngine *engine) override;
-    bool hasServices() const override;
+    void servicesTaken(QQmlEngine *engine) override;
     void begin(const QVariantMap &args) override;
     void makeParts();
     void rebuild();
@@ -132,7 +131,6 @@ private:
     void endStarting(const FlowTicket &start);
     QCoro::Task<void> writeThenReload(QCoro::Task<void> write);
 
-    QPointer<MusicBrowseServices> m_services;
     QString m_libraryId;
     std::unique_ptr<MusicBrowseViewModel> m_viewModel;
     RecordListModel<MusicRowEntry> *m_rows;

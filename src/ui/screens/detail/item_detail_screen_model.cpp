@@ -69,12 +69,12 @@ ItemDetailScreenModel::~ItemDetailScreenModel()
 {
     if (m_backdropTimer)
         m_backdropTimer->stop();
-    if (m_services) {
+    if (services()) {
         if (m_themeMusic)
             m_themeMusic->unregisterDetailScreen(this);
-        if (m_services->background && !m_backdropUrl.isEmpty()
-            && m_services->background->currentBackground() == m_backdropUrl)
-            m_services->background->clearBackgrounds();
+        if (services()->background && !m_backdropUrl.isEmpty()
+            && services()->background->currentBackground() == m_backdropUrl)
+            services()->background->clearBackgrounds();
     }
     if (m_route)
         m_route->setPopGuard({});
@@ -100,8 +100,8 @@ void ItemDetailScreenModel::setRoute(RoutePage *route)
 
 qint64 ItemDetailScreenModel::nowMs() const
 {
-    if (m_services && m_services->timers)
-        return m_services->timers->elapsedMs();
+    if (services() && services()->timers)
+        return services()->timers->elapsedMs();
     static const QElapsedTimer started = [] {
         QElapsedTimer timer;
         timer.start();
@@ -112,7 +112,7 @@ qint64 ItemDetailScreenModel::nowMs() const
 
 void ItemDetailScreenModel::updateItemDownloaded()
 {
-    const DownloadService *downloads = m_services ? m_services->downloads.get() : nullptr;
+    const DownloadService *downloads = services() ? services()->downloads.get() : nullptr;
     const bool downloaded = downloads && m_viewModel && m_viewModel->item()
                             && downloads->hasDownloadedFiles(m_viewModel->item()->id());
     if (downloaded == m_itemDownloaded)
@@ -123,7 +123,7 @@ void ItemDetailScreenModel::updateItemDownloaded()
 
 void ItemDetailScreenModel::build()
 {
-    if (m_viewModel || !m_complete || !m_route || !m_services || !m_services->makeViewModel)
+    if (m_viewModel || !m_complete || !m_route || !services() || !services()->makeViewModel)
         return;
     const QVariantMap args = m_route->args();
     ItemDetailRoute route;
@@ -133,16 +133,16 @@ void ItemDetailScreenModel::build()
     route.seerrTitle = routeTextArg(m_route->query(), QStringLiteral("title"));
     if (route.itemId.isEmpty())
         return;
-    m_viewModel = m_services->makeViewModel(route);
+    m_viewModel = services()->makeViewModel(route);
     if (!m_viewModel)
         return;
     const std::shared_ptr<Clock> timers =
-        m_services->timers ? m_services->timers : Clock::system();
+        services()->timers ? services()->timers : Clock::system();
     m_backdropTimer = timers->createTimer(TimerAccuracy::precise);
-    m_themeMusic = m_services->session ? m_services->session->themeMusic() : nullptr;
+    m_themeMusic = services()->session ? services()->session->themeMusic() : nullptr;
     if (m_themeMusic)
         m_themeMusic->registerDetailScreen(this);
-    if (const std::shared_ptr<BackgroundService> &background = m_services->background) {
+    if (const std::shared_ptr<BackgroundService> &background = services()->background) {
         m_backdropUrl = background->currentBackground();
         // The page follows what the detail pages publish (and its rotation),
         // not a browsing screen's backdrop, such as home's timer for the card
@@ -166,7 +166,7 @@ void ItemDetailScreenModel::build()
     connect(m_viewModel.get(), &ItemDetailViewModel::stateChanged, this, &ItemDetailScreenModel::updateLayoutKind);
     connect(m_viewModel.get(), &ItemDetailViewModel::stateChanged, this, &ItemDetailScreenModel::pageStateChanged);
     connect(m_viewModel.get(), &ItemDetailViewModel::changed, this, &ItemDetailScreenModel::updateItemDownloaded);
-    if (const std::shared_ptr<DownloadService> &downloads = m_services->downloads)
+    if (const std::shared_ptr<DownloadService> &downloads = services()->downloads)
         connect(downloads.get(), &DownloadService::changed, this, &ItemDetailScreenModel::updateItemDownloaded);
     updateItemDownloaded();
     connect(m_viewModel.get(), &ItemDetailViewModel::userDataChangeFailed, this, &ItemDetailScreenModel::tell);
@@ -217,9 +217,9 @@ void ItemDetailScreenModel::onViewModelChanged()
         // Only the page on top shows its backdrop: a page covered or closed
         // whose load ends late leaves the shared background to the page the
         // user sees (a covered page sets it again when it comes back).
-        if (m_services && m_services->background && m_route && m_route->isActive()) {
-            m_services->background->setBackground(item, BackgroundService::BlurContext::details);
-            setBackdropUrl(m_services->background->currentBackground());
+        if (services() && services()->background && m_route && m_route->isActive()) {
+            services()->background->setBackground(item, BackgroundService::BlurContext::details);
+            setBackdropUrl(services()->background->currentBackground());
         }
     }
     if (!m_themeMusicStarted && m_themeMusic && !vm->isSeerrOnly()) {
@@ -250,11 +250,11 @@ void ItemDetailScreenModel::startAutoPlay()
     }
     const AggregatedItem item = *m_viewModel->item();
     // The same page without the flag: coming back to it plays nothing.
-    if (m_services && m_services->navigation) {
+    if (services() && services()->navigation) {
         Destinations::ItemOptions options;
         options.serverId = item.serverId();
         options.seasonContext = m_viewModel->seasonContext().value_or(QString());
-        m_services->navigation->relocate(m_route.data(), Destinations::item(item.id(), options));
+        services()->navigation->relocate(m_route.data(), Destinations::item(item.id(), options));
     }
     DetailPlayRequest request;
     const bool resume = item.type().value_or(QString()) != u"Photo" && watchStateOf(item).canResume;
@@ -267,7 +267,7 @@ void ItemDetailScreenModel::onRouteActiveChanged()
     const bool active = m_route && m_route->isActive();
     const bool returned = active && !m_wasActive;
     m_wasActive = active;
-    if (!m_viewModel || !m_services)
+    if (!m_viewModel || !services())
         return;
     if (!active) {
         // Another page went over this one.
@@ -281,9 +281,9 @@ void ItemDetailScreenModel::onRouteActiveChanged()
         return;
     runDetached(m_viewModel->syncUserDataIfStale(), lcDetailScreen, "user data refresh");
     m_backdropItemId.reset();
-    if (m_viewModel->item() && m_services->background) {
-        m_services->background->setBackground(*m_viewModel->item(), BackgroundService::BlurContext::details);
-        const QString url = m_services->background->currentBackground();
+    if (m_viewModel->item() && services()->background) {
+        services()->background->setBackground(*m_viewModel->item(), BackgroundService::BlurContext::details);
+        const QString url = services()->background->currentBackground();
         if (!url.isEmpty())
             setBackdropUrl(url);
     }
@@ -342,9 +342,9 @@ void ItemDetailScreenModel::backdropItemFocused(const QString &itemId)
 void ItemDetailScreenModel::applyBackdrop(const QString &itemId)
 {
     const std::optional<AggregatedItem> item = findItem(itemId);
-    if (!item || !m_services || !m_services->background || !m_viewModel)
+    if (!item || !services() || !services()->background || !m_viewModel)
         return;
-    BackgroundService &background = *m_services->background;
+    BackgroundService &background = *services()->background;
     const std::optional<QString> primaryTag = item->primaryImageTag();
     const bool ownBackdrop = !item->backdropImageTags().isEmpty()
                              || (item->parentBackdropItemId() && !item->parentBackdropImageTags().isEmpty());
@@ -453,7 +453,7 @@ void offerAddToPlaylist(const ItemDetailServices *services, const QStringList &i
 
 void ItemDetailScreenModel::addToPlaylist(const QStringList &itemIds, const QString &serverId)
 {
-    offerAddToPlaylist(m_services, itemIds, serverId);
+    offerAddToPlaylist(services(), itemIds, serverId);
 }
 
 void ItemDetailScreenModel::changeArtwork()
@@ -461,11 +461,11 @@ void ItemDetailScreenModel::changeArtwork()
     if (!m_viewModel || !m_viewModel->item())
         return;
     const AggregatedItem &item = *m_viewModel->item();
-    if (m_services && m_services->listDialogs && m_services->listDialogs->changeArtwork(item))
+    if (services() && services()->listDialogs && services()->listDialogs->changeArtwork(item))
         return;
     qCInfo(lcDetailScreen) << "the artwork of" << item.id() << "cannot be changed here";
     const AppLocalizations l10n = currentAppLocalizations();
-    tellThrough(m_services, l10n.startupServiceUnavailable(l10n.changeArtwork()));
+    tellThrough(services(), l10n.startupServiceUnavailable(l10n.changeArtwork()));
 }
 
 void ItemDetailScreenModel::identify()
@@ -479,11 +479,11 @@ void ItemDetailScreenModel::identify()
     request.itemName = target.name;
     request.itemType = target.type;
     request.productionYear = target.productionYear;
-    if (m_services && m_services->listDialogs && m_services->listDialogs->identify(request, item.serverId()))
+    if (services() && services()->listDialogs && services()->listDialogs->identify(request, item.serverId()))
         return;
     qCInfo(lcDetailScreen) << "the item" << item.id() << "cannot be identified here";
     const AppLocalizations l10n = currentAppLocalizations();
-    tellThrough(m_services, l10n.startupServiceUnavailable(l10n.adminMetadataIdentify()));
+    tellThrough(services(), l10n.startupServiceUnavailable(l10n.adminMetadataIdentify()));
 }
 
 int ItemDetailScreenModel::sheetTrackCount() const { return m_viewModel ? int(m_viewModel->sections().tracks().size()) : 0; }
@@ -504,14 +504,14 @@ ItemDetailViewModel *ItemDetailScreenModel::sheetPlaylist() const { return m_vie
 
 void ItemDetailScreenModel::deleteItemAndLeave()
 {
-    if (!m_viewModel || !m_viewModel->item() || !m_services)
+    if (!m_viewModel || !m_viewModel->item() || !services())
         return;
     const bool isPlaylist = m_viewModel->item()->type() == QStringLiteral("Playlist");
     // The request is on its way before the page goes; its answer needs
     // nothing of the page.
-    runDetached(runDeletion(m_viewModel->actions().deleteItem(), isPlaylist, m_services), lcDetailScreen, "item deletion");
+    runDetached(runDeletion(m_viewModel->actions().deleteItem(), isPlaylist, services()), lcDetailScreen, "item deletion");
     // Leaving destroys this page: not from inside its own call.
-    const QPointer<ItemDetailServices> services = m_services;
+    const QPointer<ItemDetailServices> services = this->services();
     QMetaObject::invokeMethod(
         services.data(),
         [services] {
@@ -578,7 +578,7 @@ void ItemDetailScreenModel::playTranscoded(bool resume, int maxBitrateMbps)
 void ItemDetailScreenModel::playAlone(AggregatedItem item)
 {
     // Nothing of the page (its version, its tracks, its lists) shapes this start.
-    if (m_playInFlight || !m_services || !m_services->launcher)
+    if (m_playInFlight || !services() || !services()->launcher)
         return;
     DetailPlayRequest request;
     request.mode = DetailPlayMode::Restart;
@@ -597,15 +597,15 @@ void tellThrough(const ItemDetailServices *services, const QString &text, int du
         qCInfo(lcDetailScreen) << text;
 }
 
-void ItemDetailScreenModel::tell(const QString &text) const { tellThrough(m_services, text); }
+void ItemDetailScreenModel::tell(const QString &text) const { tellThrough(services(), text); }
 
 void ItemDetailScreenModel::tellSeerrOutcome(const QString &text, bool failed) const
 {
-    if (!m_services || !m_services->snackBars) {
+    if (!services() || !services()->snackBars) {
         tell(text);
         return;
     }
-    m_services->snackBars->show(text, kSeerrOutcomeMs, failed ? SnackBarQueue::Tone::Error : SnackBarQueue::Tone::Accent);
+    services()->snackBars->show(text, kSeerrOutcomeMs, failed ? SnackBarQueue::Tone::Error : SnackBarQueue::Tone::Accent);
 }
 
 ItemDetailScreenModel::ProgressMessage::ProgressMessage(const ItemDetailScreenModel *screen, const QString &text)
@@ -613,7 +613,7 @@ ItemDetailScreenModel::ProgressMessage::ProgressMessage(const ItemDetailScreenMo
 {
     if (!screen)
         return;
-    const ItemDetailServices *services = screen->m_services;
+    const ItemDetailServices *services = screen->services();
     if (services && services->messages)
         m_id = services->messages->showProgress(text);
     else
@@ -624,7 +624,7 @@ ItemDetailScreenModel::ProgressMessage::~ProgressMessage()
 {
     if (m_id < 0 || !m_screen)
         return;
-    const ItemDetailServices *services = m_screen->m_services;
+    const ItemDetailServices *services = m_screen->services();
     if (services && services->messages)
         services->messages->hideMessage(m_id);
 }
@@ -647,7 +647,7 @@ void ItemDetailScreenModel::startPlayback(DetailPlayRequest request)
 
 void ItemDetailScreenModel::startPlayback(AggregatedItem item, DetailPlayRequest request)
 {
-    if (m_playInFlight || !m_viewModel || !m_services || !m_services->launcher)
+    if (m_playInFlight || !m_viewModel || !services() || !services()->launcher)
         return;
     const ItemDetailViewModel &vm = *m_viewModel;
     if (!m_mediaSourceId.isEmpty())
@@ -671,11 +671,11 @@ QCoro::Task<void> ItemDetailScreenModel::runPlayback(AggregatedItem item, Detail
 {
     const FlowTicket alive = FlowGeneration::ownerOnly(this);
     std::function<void(const QString &)> tell;
-    if (const std::shared_ptr<DetailMessages> messages = m_services->messages)
+    if (const std::shared_ptr<DetailMessages> messages = services()->messages)
         tell = [messages](const QString &text) { messages->showMessage(text); };
     const QPointer<RoutePage> page = m_route;
     std::function<bool()> pageShown = [page] { return !page || NavigationX::isMounted(page.data()); };
-    co_await runDetachedStart(m_services->launcher->play(m_route, std::move(item), std::move(request)),
+    co_await runDetachedStart(services()->launcher->play(m_route, std::move(item), std::move(request)),
                               std::move(pageShown), std::move(tell));
     if (!alive)
         co_return;
@@ -745,20 +745,20 @@ int ItemDetailScreenModel::collapsedLines() const { return collapsedLineLimit(ui
 
 QString ItemDetailScreenModel::movieDatabaseImageRoot() const
 {
-    return m_services ? m_services->movieDatabaseImageRoot : MovieDatabaseImageSettings().imageBase;
+    return services() ? services()->movieDatabaseImageRoot : MovieDatabaseImageSettings().imageBase;
 }
 
 QString ItemDetailScreenModel::seerrLabel() const
 {
-    const QString label = m_services && m_services->session ? m_services->session->seerrLabel() : QString();
+    const QString label = services() && services()->session ? services()->session->seerrLabel() : QString();
     return label.trimmed().isEmpty() ? QStringLiteral("Seerr") : label;
 }
 
 std::optional<MediaStreamList> ItemDetailScreenModel::playingStreams(const QString &itemId) const
 {
-    if (!m_services || !m_services->playback)
+    if (!services() || !services()->playback)
         return std::nullopt;
-    return m_services->playback->playingStreams(itemId);
+    return services()->playback->playingStreams(itemId);
 }
 
 } // namespace tarvo

@@ -280,7 +280,7 @@ public:
     QString movieDatabaseImageRoot() const;
     // The services the page was made with; none for a model made by QML
     // before the engine had them.
-    ItemDetailServices *services() const { return m_services; }
+    using ServicesScreenModel::services;
 
     // Loads the page again (the Retry button).
     Q_INVOKABLE void retry();
@@ -348,7 +348,7 @@ public:
     // The track sheet's list: the page's tracks.
     int sheetTrackCount() const override;
     std::optional<AggregatedItem> sheetTrackAt(int index) const override;
-    ItemDetailServices *sheetServices() const override { return m_services; }
+    ItemDetailServices *sheetServices() const override { return services(); }
     std::shared_ptr<UserPreferences> sheetPreferences() const override;
     void playSheetTrack(int index) override { playTrack(index); }
     ItemDetailViewModel *sheetPlaylist() const override;

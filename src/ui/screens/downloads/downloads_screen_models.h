@@ -8,7 +8,7 @@
 
 #include "data/downloads/saved_media.h"
 #include "ui/components/downloads/saved_media_menu.h"
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 #include "util/models/record_list_model.h"
 
 #include <async_support/flow_guard.h>

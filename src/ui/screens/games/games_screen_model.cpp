@@ -10,12 +10,4 @@ GamesScreenModel::GamesScreenModel(QObject *parent) : RouteScreenModel(parent) {
 
 GamesScreenModel::~GamesScreenModel() = default;
 
-void GamesScreenModel::giveServices(GamesScreenServices *services)
-{
-    m_services = services;
-    servicesGiven();
-}
-
-void GamesScreenModel::takeServices(QQmlEngine *engine) { m_services = qmlSingleton<GamesScreenServices>(engine); }
-
 } // namespace tarvo

@@ -11,7 +11,7 @@
 
 namespace tarvo {
 
-class GamesScreenModel : public RouteScreenModel {
+class GamesScreenModel : public RouteScreenModel<GamesScreenServices> {
     Q_OBJECT
 
 public:
@@ -19,12 +19,6 @@ public:
 
 protected:
     explicit GamesScreenModel(QObject *parent);
-
-    void giveServices(GamesScreenServices *services);
-    void takeServices(QQmlEngine *engine) override;
-    bool hasServices() const override { return bool(m_services); }
-
-    QPointer<GamesScreenServices> m_services;
 };
 
 } // namespace tarvo

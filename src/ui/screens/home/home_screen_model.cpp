@@ -181,10 +181,10 @@ void HomeScreenModel::setRoute(RoutePage *route)
 
 void HomeScreenModel::build()
 {
-    if (m_built || !m_complete || !m_services)
+    if (m_built || !m_complete || !services())
         return;
     m_built = true;
-    HomeScreenServices &s = *m_services;
+    HomeScreenServices &s = *services();
     m_timers = s.clock ? s.clock : Clock::system();
     const std::shared_ptr<HomeSessionServices> session = s.session;
     if (session) {
@@ -817,7 +817,7 @@ QString HomeScreenModel::cardTapped(int row, int index)
 
 void HomeScreenModel::primeRatings(int row, int index, bool hovered)
 {
-    if (!m_ratings->additional() || !m_services || !m_services->externalRatings || !m_viewModel)
+    if (!m_ratings->additional() || !services() || !services()->externalRatings || !m_viewModel)
         return;
     if (row < 0 || row >= m_rows->count() || row >= int(m_viewModel->rows().size()) || !m_rows->entries()[size_t(row)].modern)
         return;
@@ -896,7 +896,7 @@ QString HomeScreenModel::routeFor(int row, int index, bool tapped)
     const HomeRow &source = *m_viewModel->rows()[size_t(row)];
     if (source.rowType == HomeRowType::libraryTiles || source.rowType == HomeRowType::libraryTilesSmall) {
         const std::optional<QSet<QString>> games =
-            m_services && m_services->gameLibraries ? m_services->gameLibraries() : std::nullopt;
+            services() && services()->gameLibraries ? services()->gameLibraries() : std::nullopt;
         return ChromeFormat::libraryRouteWith(item->id(), item->collectionType(), item->name(), QString(), games);
     }
     if (source.id == QLatin1String("genres") && source.rowType == HomeRowType::genres)

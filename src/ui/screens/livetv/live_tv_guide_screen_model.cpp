@@ -80,11 +80,8 @@ LiveTvGuideScreenModel::~LiveTvGuideScreenModel()
         m_vm->dispose();
 }
 
-bool LiveTvGuideScreenModel::hasServices() const { return bool(m_services); }
-
-void LiveTvGuideScreenModel::takeServices(QQmlEngine *engine)
+void LiveTvGuideScreenModel::servicesTaken(QQmlEngine *engine)
 {
-    m_services = qmlSingleton<LiveTvServices>(engine);
     makeParts();
     // The count, date and ruler lines, the list's labels and the hero follow a change of language at once.
     if (L10n *l10n = qmlSingleton<L10n>(engine))

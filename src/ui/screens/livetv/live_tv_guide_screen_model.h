@@ -51,7 +51,7 @@ struct GuideNowNextRow {
     bool operator==(const GuideNowNextRow &) const = default;
 };
 
-class LiveTvGuideScreenModel : public RouteScreenModel {
+class LiveTvGuideScreenModel : public RouteScreenModel<LiveTvServices> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Body body READ body NOTIFY changed)
@@ -188,6 +188,10 @@ public:
     static QString formatDate(const QDateTime &day);
     // A time of day in the user's clock form.
     QString clock(const QDateTime &t) const;
+    // The guide's time now (its clock's).
+    QDateTime now() const;
+    // Plays the channel (the programme dialog's Watch too), or previews it.
+    void watchChannel(const QString &channelId, bool preview = false);
 
 signals:
     void changed();
@@ -210,9 +214,7 @@ signals:
     void gridFocusRequested();
 
 private:
-    friend class GuideProgramDialogState; // Watch plays the programme's channel
-    void takeServices(QQmlEngine *engine) override;
-    bool hasServices() const override;
+    void servicesTaken(QQmlEngine *engine) override;
     void begin(const QVariantMap &args) override;
     void makeParts();
     void rebuildRows();
@@ -224,8 +226,6 @@ private:
     void startLoad(int hours);
     void fetchPending();
     QCoro::Task<void> fetchVisible(QStringList ids);
-    QDateTime now() const;
-    void watchChannel(const QString &channelId, bool preview = false);
     void initializeMiniPlayerMode();
     std::optional<GuideProgram> currentProgramFor(const QString &channelId) const;
     QString channelImage(const GuideChannel &channel, int maxHeight) const;
@@ -238,7 +238,6 @@ private:
     bool m_overlayMode = false;
     bool m_miniPlayerReady = false;
     std::optional<GuideChannel> m_currentChannel;
-    QPointer<LiveTvServices> m_services;
     std::unique_ptr<LiveTvGuideViewModel> m_vm;
     GuideGridModel *m_grid;
     GuideFocusController *m_focus;

@@ -25,9 +25,9 @@ namespace tarvo {
 LiveTvPlayerScreenModel::LiveTvPlayerScreenModel(QObject *parent) : RouteScreenModel(parent) {}
 
 LiveTvPlayerScreenModel::LiveTvPlayerScreenModel(LiveTvServices *services, QObject *parent)
-    : RouteScreenModel(parent), m_services(services)
+    : RouteScreenModel(parent)
 {
-    servicesGiven();
+    giveServices(services);
 }
 
 LiveTvPlayerScreenModel::~LiveTvPlayerScreenModel()
@@ -36,8 +36,6 @@ LiveTvPlayerScreenModel::~LiveTvPlayerScreenModel()
     if (route())
         route()->setPopGuard({});
 }
-
-void LiveTvPlayerScreenModel::takeServices(QQmlEngine *engine) { m_services = qmlSingleton<LiveTvServices>(engine); }
 
 bool LiveTvPlayerScreenModel::hasServices() const { return m_services && m_services->makePlayer; }
 

@@ -24,7 +24,7 @@ namespace tarvo {
 class LiveTvServices;
 class PlayerPage;
 
-class LiveTvPlayerScreenModel : public RouteScreenModel {
+class LiveTvPlayerScreenModel : public RouteScreenModel<LiveTvServices> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(tarvo::LiveTvPlayerState *player READ player NOTIFY playerChanged)
@@ -48,14 +48,12 @@ signals:
     void snack(const QString &text, int durationMs);
 
 private:
-    void takeServices(QQmlEngine *engine) override;
     bool hasServices() const override;
     void begin(const QVariantMap &args) override;
     void makePlayer(QList<GuideChannel> channels, int startIndex, bool startInGuide);
     QCoro::Task<void> loadChannel(QString channelId);
     void closePage();
 
-    QPointer<LiveTvServices> m_services;
     std::shared_ptr<PlayerPage> m_page;
     std::unique_ptr<LiveTvPlayerState> m_player;
     FlowGeneration m_lifetime;

@@ -44,9 +44,6 @@ RecordingsScreenModel::~RecordingsScreenModel()
         m_series->dispose();
 }
 
-bool RecordingsScreenModel::hasServices() const { return bool(m_services); }
-void RecordingsScreenModel::takeServices(QQmlEngine *engine) { m_services = qmlSingleton<LiveTvServices>(engine); }
-
 void RecordingsScreenModel::setScreen(Screen screen)
 {
     if (started() || screen == m_screen)

@@ -43,7 +43,7 @@ struct RecordingRowRow {
     bool operator==(const RecordingRowRow &) const = default;
 };
 
-class RecordingsScreenModel : public RouteScreenModel {
+class RecordingsScreenModel : public RouteScreenModel<LiveTvServices> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Screen screen READ screen WRITE setScreen NOTIFY changed)
@@ -95,15 +95,12 @@ signals:
     void snack(const QString &text);
 
 private:
-    void takeServices(QQmlEngine *engine) override;
-    bool hasServices() const override;
     void begin(const QVariantMap &args) override;
     void rebuild();
     RecordingCardModel *cardsFor(const QString &key);
     const RecordingCardRow *cardAt(int row, int card) const;
     QCoro::Task<void> cancelFlow(QString id, bool series);
 
-    QPointer<LiveTvServices> m_services;
     Screen m_screen = Screen::Recordings;
     Tab m_tab = Tab::Recordings;
     std::unique_ptr<RecordingsViewModel> m_recordings;

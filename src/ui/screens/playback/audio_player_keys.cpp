@@ -15,15 +15,21 @@ namespace tarvo {
 
 Q_DECLARE_LOGGING_CATEGORY(lcAudioPlayer)
 
-AudioPlayerKeys::AudioPlayerKeys(AudioPlayerState &player) : QObject(&player), m_player(player) {}
+AudioPlayerKeys::AudioPlayerKeys(AudioPlayerState &player, PlaybackManager &manager, std::function<void()> changed)
+    : QObject(&player)
+    , m_player(player)
+    , m_manager(manager)
+    , m_changed(std::move(changed))
+{
+}
 
 int AudioPlayerKeys::queueFocusRow() const { return m_queueFocus - m_player.queueStart(); }
 
-bool AudioPlayerKeys::lyricsTabShown() const { return m_tabIndex == 1 && m_player.m_lyrics->available(); }
+bool AudioPlayerKeys::lyricsTabShown() const { return m_tabIndex == 1 && m_player.lyrics()->available(); }
 
-int AudioPlayerKeys::tabCount() const { return m_player.m_lyrics->available() ? 2 : 1; }
+int AudioPlayerKeys::tabCount() const { return m_player.lyrics()->available() ? 2 : 1; }
 
-void AudioPlayerKeys::publish() { m_player.publish(); }
+void AudioPlayerKeys::publish() { m_changed(); }
 
 void AudioPlayerKeys::start() { m_queueFocus = m_player.queueStart(); }
 
@@ -75,9 +81,9 @@ bool AudioPlayerKeys::handleKey(const DpadKeyInput &input)
             else if (DpadKeys::isDownKey(key))
                 setLyricCursor(m_lyricCursor + 1);
             else if (DpadKeys::isSelectKey(key))
-                m_player.m_lyrics->seekTo(m_lyricCursor);
+                m_player.lyrics()->seekTo(m_lyricCursor);
         } else {
-            PlaybackManager &manager = *m_player.m_c.manager;
+            PlaybackManager &manager = m_manager;
             const int size = manager.queue().size();
             if (DpadKeys::isUpKey(key))
                 setQueueFocus(m_queueFocus - 1);
@@ -171,7 +177,7 @@ void AudioPlayerKeys::enterPanel()
 {
     m_area = FocusArea::PanelBody;
     if (lyricsTabShown()) {
-        m_lyricCursor = m_player.m_lyrics->currentLine();
+        m_lyricCursor = m_player.lyrics()->currentLine();
         publish();
         emit lyricCursorScrollRequested(m_lyricCursor);
     } else {
@@ -183,7 +189,7 @@ void AudioPlayerKeys::enterPanel()
 
 void AudioPlayerKeys::setLyricCursor(int line)
 {
-    const int count = m_player.m_lyrics->lineCount();
+    const int count = m_player.lyrics()->lineCount();
     if (count == 0)
         return;
     const int next = std::clamp(line, 0, count - 1);
@@ -196,12 +202,12 @@ void AudioPlayerKeys::setLyricCursor(int line)
 
 void AudioPlayerKeys::lyricsLoaded()
 {
-    m_lyricCursor = std::clamp(m_lyricCursor, 0, std::max(0, m_player.m_lyrics->lineCount() - 1));
+    m_lyricCursor = std::clamp(m_lyricCursor, 0, std::max(0, m_player.lyrics()->lineCount() - 1));
 }
 
 void AudioPlayerKeys::setQueueFocus(int index)
 {
-    const int size = m_player.m_c.manager->queue().size();
+    const int size = m_manager.queue().size();
     if (size == 0) {
         m_queueFocus = 0;
         publish();
@@ -219,7 +225,7 @@ void AudioPlayerKeys::queueChanged()
 {
     if (!m_player.wide() || lyricsTabShown())
         return;
-    const int size = m_player.m_c.manager->queue().size();
+    const int size = m_manager.queue().size();
     if (size == 0) {
         m_queueFocus = 0;
         return;

@@ -4,11 +4,14 @@
 #include "util/models/property_notifier.h"
 
 #include <QObject>
+
+#include <functional>
 #include <QtQml/qqmlregistration.h>
 
 namespace tarvo {
 
 class AudioPlayerState;
+class PlaybackManager;
 
 // The music player's wide layout keys and the focus they move: the area (the
 // favourite, the view tabs, the panel below them, the progress bar, the
@@ -32,7 +35,9 @@ public:
 
     static constexpr qint64 kProgressStepMs = 10'000;
 
-    explicit AudioPlayerKeys(AudioPlayerState &player);
+    // The keys decide; the player runs the actions they lead to, over its
+    // manager's queue, and `changed` tells the player's own properties anew.
+    AudioPlayerKeys(AudioPlayerState &player, PlaybackManager &manager, std::function<void()> changed);
 
     FocusArea focusArea() const { return m_area; }
     int transportIndex() const { return m_transportIndex; }
@@ -83,6 +88,8 @@ private:
     void publish();
 
     AudioPlayerState &m_player;
+    PlaybackManager &m_manager;
+    std::function<void()> m_changed;
     FocusArea m_area = FocusArea::Transport;
     int m_transportIndex = 2;
     int m_queueFocus = 0;

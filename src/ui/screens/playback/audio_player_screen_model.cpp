@@ -38,16 +38,16 @@ void AudioPlayerScreenModel::setRoute(RoutePage *route)
 
 void AudioPlayerScreenModel::close()
 {
-    AppRouter *router = m_services ? m_services->router : nullptr;
+    AppRouter *router = services() ? services()->router : nullptr;
     if (router && router->canPop())
         router->pop();
 }
 
 void AudioPlayerScreenModel::build()
 {
-    if (m_state || !m_complete || !m_route || !m_services || !m_services->collaborators.manager)
+    if (m_state || !m_complete || !m_route || !services() || !services()->collaborators.manager)
         return;
-    AudioPlayerCollaborators c = m_services->collaborators;
+    AudioPlayerCollaborators c = services()->collaborators;
     c.audiobookRoute = m_route->query().value(QStringLiteral("isAudiobook")).toString() == QLatin1String("true");
     try {
         m_state = std::make_unique<AudioPlayerState>(std::move(c));
@@ -55,7 +55,7 @@ void AudioPlayerScreenModel::build()
         qCWarning(lcAudioScreen) << "the music player cannot start:" << error.what();
         return;
     }
-    QPointer<SnackBarQueue> snackBars = m_services->snackBars;
+    QPointer<SnackBarQueue> snackBars = services()->snackBars;
     connect(m_state.get(), &AudioPlayerState::messageRequested, this, [snackBars](const QString &text) {
         if (snackBars)
             snackBars->show(text);
@@ -66,7 +66,7 @@ void AudioPlayerScreenModel::build()
             close();
     });
     connect(m_state.get(), &AudioPlayerState::audiobookViewChanged, this, &AudioPlayerScreenModel::followAudiobookView);
-    m_failure = std::make_unique<AudioFailureState>(*m_services->collaborators.manager);
+    m_failure = std::make_unique<AudioFailureState>(*services()->collaborators.manager);
     m_state->start();
     emit stateChanged();
     followAudiobookView();
@@ -82,20 +82,20 @@ void AudioPlayerScreenModel::followAudiobookView()
         emit audiobookChanged();
         return;
     }
-    AudiobookPlayerCollaborators c = m_services->audiobook;
-    c.manager = m_services->collaborators.manager;
-    c.preferences = m_services->collaborators.preferences;
-    c.clock = m_services->collaborators.clock;
-    c.server = m_services->collaborators.server;
-    c.cast = m_services->collaborators.cast;
-    c.layout = m_services->collaborators.layout;
+    AudiobookPlayerCollaborators c = services()->audiobook;
+    c.manager = services()->collaborators.manager;
+    c.preferences = services()->collaborators.preferences;
+    c.clock = services()->collaborators.clock;
+    c.server = services()->collaborators.server;
+    c.cast = services()->collaborators.cast;
+    c.layout = services()->collaborators.layout;
     try {
         m_audiobook = std::make_unique<AudiobookPlayerState>(std::move(c));
     } catch (const std::exception &error) {
         qCWarning(lcAudioScreen) << "the audiobook view cannot start:" << error.what();
         return;
     }
-    QPointer<SnackBarQueue> snackBars = m_services->snackBars;
+    QPointer<SnackBarQueue> snackBars = services()->snackBars;
     connect(m_audiobook.get(), &AudiobookPlayerState::messageRequested, this,
             [snackBars](const QString &text, AudiobookPlayerState::MessageTone tone, int durationMs) {
                 if (!snackBars)

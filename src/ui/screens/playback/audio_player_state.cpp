@@ -49,7 +49,7 @@ AudioPlayerState::AudioPlayerState(AudioPlayerCollaborators collaborators, QObje
     , m_back(m_c.clock)
     , m_queue(new AudioQueueList(m_c.manager, m_c.server, [this] { return m_item; }, this))
     , m_lyrics(new AudioLyrics(m_c.manager, m_c.server, this))
-    , m_keys(new AudioPlayerKeys(*this))
+    , m_keys(new AudioPlayerKeys(*this, *m_c.manager, [this] { publish(); }))
     , m_cast(new AudioCastControls(m_c.manager, m_c.cast, this))
     , m_radio(new AudioRadioContinuation(m_c.manager, m_c.server, this))
 {

@@ -177,6 +177,8 @@ public:
     Q_INVOKABLE void toggleRepeat();
     // Every change of the dragged progress bar seeks.
     Q_INVOKABLE void seek(double ms);
+    // A step from where it plays, once the length is known.
+    void seekRelative(qint64 deltaMs);
     Q_INVOKABLE void toggleFavorite();
     Q_INVOKABLE void setVolume(double volume);
     Q_INVOKABLE void toggleMute();
@@ -226,9 +228,6 @@ signals:
     void leaveRequested();
 
 private:
-    // The keys decide; the player runs the actions they lead to.
-    friend class AudioPlayerKeys;
-
     void onQueueChanged();
     void refreshItem();
     void applyVolume();
@@ -236,7 +235,6 @@ private:
     QCoro::Task<void> sendFavorite(AggregatedItem item, bool favorite, bool before);
     QCoro::Task<void> exitPlayback();
 
-    void seekRelative(qint64 deltaMs);
     void makeBackSequence();
     void publish();
 

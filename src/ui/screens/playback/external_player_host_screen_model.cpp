@@ -36,9 +36,9 @@ void ExternalPlayerHostScreenModel::setRoute(RoutePage *route)
 
 void ExternalPlayerHostScreenModel::build()
 {
-    if (m_state || !m_complete || !m_route || !m_services || !m_services->makeHost)
+    if (m_state || !m_complete || !m_route || !services() || !services()->makeHost)
         return;
-    m_host = m_services->makeHost(m_route);
+    m_host = services()->makeHost(m_route);
     if (!m_host)
         return;
     m_state = std::make_unique<ExternalHandoffState>(*m_host);

@@ -40,27 +40,27 @@ void PhotoPlayerScreenModel::setRoute(RoutePage *route)
 
 void PhotoPlayerScreenModel::close()
 {
-    AppRouter *router = m_services ? m_services->router : nullptr;
+    AppRouter *router = services() ? services()->router : nullptr;
     if (router && router->canPop())
         router->pop();
 }
 
 void PhotoPlayerScreenModel::build()
 {
-    if (m_state || !m_complete || !m_route || !m_services)
+    if (m_state || !m_complete || !m_route || !services())
         return;
     const QVariantMap args = m_route->args();
     const QString itemId = args.value(QStringLiteral("itemId")).toString();
     const QVariant serverId = args.value(QStringLiteral("serverId"));
     std::shared_ptr<MediaServerClient> client;
-    if (m_services->clients) {
+    if (services()->clients) {
         try {
-            client = m_services->clients->clientForServerOrActive(serverId.isNull() ? QString() : serverId.toString());
+            client = services()->clients->clientForServerOrActive(serverId.isNull() ? QString() : serverId.toString());
         } catch (const std::exception &error) {
             qCWarning(lcPhotoScreen) << "no server for the photo; the viewer stays loading:" << error.what();
         }
     }
-    m_state = std::make_unique<PhotoViewerState>(client, m_services->clock);
+    m_state = std::make_unique<PhotoViewerState>(client, services()->clock);
     SystemUi::hold(this);
     m_state->start();
     emit stateChanged();

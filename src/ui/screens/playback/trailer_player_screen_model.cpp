@@ -29,7 +29,7 @@ void TrailerPlayerScreenModel::setRoute(RoutePage *route)
 
 void TrailerPlayerScreenModel::build()
 {
-    if (m_state || !m_complete || !m_route || !m_services)
+    if (m_state || !m_complete || !m_route || !services())
         return;
     const QVariantMap args = m_route->args();
     const auto text = [&args](const char *key) {
@@ -40,8 +40,8 @@ void TrailerPlayerScreenModel::build()
     route.videoId = text("videoId");
     route.url = text("url");
     route.closeOnFailure = args.value(QStringLiteral("closeOnFailure")).toBool();
-    m_state = std::make_unique<TrailerPlayerState>(m_services->collaborators, route);
-    const QPointer<AppRouter> router = m_services->router;
+    m_state = std::make_unique<TrailerPlayerState>(services()->collaborators, route);
+    const QPointer<AppRouter> router = services()->router;
     const QPointer<RoutePage> page = m_route;
     // Queued: the pop removes the page, and with it the state that asked.
     connect(

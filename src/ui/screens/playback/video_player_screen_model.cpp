@@ -39,20 +39,20 @@ void VideoPlayerScreenModel::setRoute(RoutePage *route)
 
 QObject *VideoPlayerScreenModel::videoOutput() const
 {
-    if (!m_state || !m_services || !m_services->collaborators.mpvBackend)
+    if (!m_state || !services() || !services()->collaborators.mpvBackend)
         return nullptr;
-    return m_services->collaborators.mpvBackend->videoOutput();
+    return services()->collaborators.mpvBackend->videoOutput();
 }
 
 void VideoPlayerScreenModel::build()
 {
-    if (m_state || !m_complete || !m_services || !m_services->collaborators.manager)
+    if (m_state || !m_complete || !services() || !services()->collaborators.manager)
         return;
-    const VideoPlayerCollaborators &c = m_services->collaborators;
+    const VideoPlayerCollaborators &c = services()->collaborators;
     if (!c.preferences || !c.clock)
         return;
-    QPointer<AppRouter> router = m_services->router;
-    std::shared_ptr<PlayerPage> page = routePlayerPage(router, m_route, m_services->keys, this);
+    QPointer<AppRouter> router = services()->router;
+    std::shared_ptr<PlayerPage> page = routePlayerPage(router, m_route, services()->keys, this);
     // The engine is made with the screen, so that the picture exists before
     // the stream is opened.
     if (c.mpvBackend)

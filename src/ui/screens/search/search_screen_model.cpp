@@ -84,11 +84,8 @@ SearchScreenModel::~SearchScreenModel()
         m_viewModel->dispose();
 }
 
-bool SearchScreenModel::hasServices() const { return bool(m_services); }
-
-void SearchScreenModel::takeServices(QQmlEngine *engine)
+void SearchScreenModel::servicesTaken(QQmlEngine *engine)
 {
-    m_services = qmlSingleton<SearchServices>(engine);
     makeParts();
     // The tabs and the rows' titles follow a change of language at once.
     if (L10n *l10n = qmlSingleton<L10n>(engine))

@@ -105,7 +105,7 @@ struct SearchRowRow {
     bool operator==(const SearchRowRow &) const = default;
 };
 
-class SearchScreenModel : public RouteScreenModel {
+class SearchScreenModel : public RouteScreenModel<SearchServices> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Body body READ body NOTIFY resultsChanged)
@@ -214,8 +214,7 @@ signals:
     void suggestionsFetched(int ticket, const QStringList &names, bool ok);
 
 private:
-    void takeServices(QQmlEngine *engine) override;
-    bool hasServices() const override;
+    void servicesTaken(QQmlEngine *engine) override;
     void begin(const QVariantMap &args) override;
     void makeParts();
     void onViewModelChanged();
@@ -236,7 +235,6 @@ private:
     void applyRemoteText(const QString &text);
     void closeRemote();
 
-    QPointer<SearchServices> m_services;
     std::unique_ptr<SearchViewModel> m_viewModel;
     std::optional<QString> m_libraryId;
     std::shared_ptr<RemoteSearchSession> m_remote;

@@ -97,9 +97,8 @@ SeerrCollectionScreenModel::~SeerrCollectionScreenModel()
     }
 }
 
-void SeerrCollectionScreenModel::takeServices(QQmlEngine *engine)
+void SeerrCollectionScreenModel::servicesTaken(QQmlEngine *engine)
 {
-    SeerrScreenModel::takeServices(engine);
     m_snackBars = qmlSingleton<SnackBarQueue>(engine);
 }
 

@@ -106,7 +106,7 @@ signals:
     void resultShown(const QString &text, bool complete);
 
 protected:
-    void takeServices(QQmlEngine *engine) override;
+    void servicesTaken(QQmlEngine *engine) override;
     void begin(const QVariantMap &args) override;
 
 private:

@@ -90,9 +90,8 @@ SeerrRequestsScreenModel::~SeerrRequestsScreenModel()
     }
 }
 
-void SeerrRequestsScreenModel::takeServices(QQmlEngine *engine)
+void SeerrRequestsScreenModel::servicesTaken(QQmlEngine *engine)
 {
-    SeerrScreenModel::takeServices(engine);
     m_snackBars = qmlSingleton<SnackBarQueue>(engine);
 }
 

@@ -167,7 +167,7 @@ signals:
     void actionFailed(const QString &text);
 
 protected:
-    void takeServices(QQmlEngine *engine) override;
+    void servicesTaken(QQmlEngine *engine) override;
     void begin(const QVariantMap &args) override;
 
 private:

@@ -10,15 +10,4 @@ SeerrScreenModel::SeerrScreenModel(QObject *parent) : RouteScreenModel(parent) {
 
 SeerrScreenModel::~SeerrScreenModel() = default;
 
-void SeerrScreenModel::giveServices(SeerrServices *services)
-{
-    m_services = services;
-    servicesGiven();
-}
-
-void SeerrScreenModel::takeServices(QQmlEngine *engine)
-{
-    m_services = qmlSingleton<SeerrServices>(engine);
-}
-
 } // namespace tarvo

@@ -12,7 +12,7 @@
 
 namespace tarvo {
 
-class SeerrScreenModel : public RouteScreenModel {
+class SeerrScreenModel : public RouteScreenModel<SeerrServices> {
     Q_OBJECT
 
 public:
@@ -20,12 +20,6 @@ public:
 
 protected:
     explicit SeerrScreenModel(QObject *parent);
-
-    void giveServices(SeerrServices *services);
-    void takeServices(QQmlEngine *engine) override;
-    bool hasServices() const override { return m_services != nullptr; }
-
-    QPointer<SeerrServices> m_services;
 };
 
 // A request service page made by C++ code (tests): the page as QML makes it,

@@ -5,7 +5,7 @@
 // preferences, "Check now" asks the service, and each followed series can be
 // dropped.
 
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 #include "util/models/record_list_model.h"
 
 #include <QObject>

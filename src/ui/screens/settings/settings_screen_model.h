@@ -6,7 +6,7 @@
 // which ends with `attachServices`. Either way `attached()` runs once, with
 // the services in `m_services`.
 
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 
 #include <QObject>
 #include <QPointer>

@@ -4,7 +4,7 @@
 // subtitle style page (the colour pickers' choices, the sliders' steps and
 // labels, and the look the preview draws, the same the player applies).
 
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 
 #include <QColor>
 #include <QObject>

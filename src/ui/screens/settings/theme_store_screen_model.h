@@ -6,7 +6,7 @@
 // and one save or delete, at a time.
 
 #include "data/services/plugin_themes.h"
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 #include "util/models/record_list_model.h"
 
 #include <QCoroTask>

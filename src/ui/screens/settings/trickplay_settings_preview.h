@@ -7,7 +7,7 @@
 // thumbnails. The slider moves the simulated position by drags or, by keys,
 // one skip-forward length at a time.
 
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 

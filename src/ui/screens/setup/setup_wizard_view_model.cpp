@@ -124,9 +124,8 @@ SetupWizardViewModel::~SetupWizardViewModel()
         route()->setPopGuard({});
 }
 
-void SetupWizardViewModel::takeServices(QQmlEngine *engine)
+void SetupWizardViewModel::servicesTaken(QQmlEngine *engine)
 {
-    m_services = qmlSingleton<SetupWizardServices>(engine);
     if (m_services)
         m_parts = m_services->parts;
     watchStoredValues();

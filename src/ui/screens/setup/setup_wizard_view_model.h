@@ -20,7 +20,7 @@ namespace tarvo {
 // question, the step shown, and the exits (Done writes every answer in one
 // batch, Skip only the completion mark, a wizard that cannot run defers
 // itself). Leaving asks the view to go home, at most once.
-class SetupWizardViewModel : public RouteScreenModel {
+class SetupWizardViewModel : public RouteScreenModel<SetupWizardServices> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
@@ -164,7 +164,7 @@ signals:
     void backRequested();
 
 protected:
-    void takeServices(QQmlEngine *engine) override;
+    void servicesTaken(QQmlEngine *engine) override;
     bool hasServices() const override;
     void begin(const QVariantMap &args) override;
 
@@ -182,7 +182,6 @@ private:
     void watchStoredValues();
 
     SetupWizardCollaborators m_parts;
-    QPointer<SetupWizardServices> m_services;
     QList<SetupStep> m_allSteps;
     int m_index = 0;
     bool m_ready = false;

@@ -194,6 +194,44 @@ NouveauDiscoveryRailModel::~NouveauDiscoveryRailModel() = default;
 
 QObject *NouveauDiscoveryRailModel::cardsObject() const { return m_cards.get(); }
 
+void NouveauDiscoveryRailModel::clear()
+{
+    m_items.clear();
+    m_cards->setRows({});
+    m_built = false;
+    hide();
+}
+
+void NouveauDiscoveryRailModel::hide()
+{
+    m_skeleton = m_revealed = false;
+    moveOpacity(0, false);
+}
+
+void NouveauDiscoveryRailModel::fill(const QList<AggregatedItem> &items, QList<DetailCard> cards, bool built)
+{
+    m_items = items;
+    m_cards->setRows(std::move(cards));
+    m_built = built;
+}
+
+void NouveauDiscoveryRailModel::sync(const SyncState &state)
+{
+    if (count() > 0 && !m_revealed) {
+        m_revealed = true;
+        const bool overSkeleton = m_skeleton && !state.initial;
+        m_skeleton = false;
+        // Over a visible skeleton the titles show at once, at full opacity.
+        moveOpacity(1, !overSkeleton);
+    } else if (count() == 0 && !state.waiting && m_skeleton) {
+        m_skeleton = false;
+        moveOpacity(0, false);
+    } else if (state.graceElapsed && count() == 0 && state.waiting && !m_revealed && !m_skeleton) {
+        m_skeleton = true;
+        moveOpacity(1, true);
+    }
+}
+
 void NouveauDiscoveryRailModel::moveOpacity(double to, bool fade)
 {
     m_opacity = to;
@@ -236,12 +274,8 @@ void NouveauDiscoveryModel::clear()
     m_capturedBase.reset();
     m_graceElapsed = false;
     m_relatedWaiting = m_recommendationsWaiting = false;
-    for (NouveauDiscoveryRailModel *rail : {m_related, m_recommendations}) {
-        rail->m_items.clear();
-        rail->m_cards->setRows({});
-        rail->m_built = rail->m_skeleton = rail->m_revealed = false;
-        rail->moveOpacity(0, false);
-    }
+    for (NouveauDiscoveryRailModel *rail : {m_related, m_recommendations})
+        rail->clear();
     publish();
 }
 
@@ -268,10 +302,8 @@ void NouveauDiscoveryModel::reset()
     m_grace.reset();
     m_capturedBase.reset();
     m_graceElapsed = false;
-    for (NouveauDiscoveryRailModel *rail : {m_related, m_recommendations}) {
-        rail->m_skeleton = rail->m_revealed = false;
-        rail->moveOpacity(0, false);
-    }
+    for (NouveauDiscoveryRailModel *rail : {m_related, m_recommendations})
+        rail->hide();
     rebuild();
     sync(true);
     if (!m_clock)
@@ -302,13 +334,11 @@ void NouveauDiscoveryModel::rebuild()
     m_recommendationsWaiting = m_in.shown.seerrRecommendations && seerrWaiting;
 
     const auto fill = [this](NouveauDiscoveryRailModel *rail, const QList<AggregatedItem> &items, bool built) {
-        rail->m_items = items;
         QList<DetailCard> cards;
         cards.reserve(items.size());
         for (const AggregatedItem &item : items)
             cards.append(discoveryCard(item, m_in));
-        rail->m_cards->setRows(std::move(cards));
-        rail->m_built = built;
+        rail->fill(items, std::move(cards), built);
     };
     fill(m_related, result.related, !result.related.isEmpty() || m_relatedWaiting);
     fill(m_recommendations, result.recommendations,
@@ -319,21 +349,8 @@ void NouveauDiscoveryModel::sync(bool initial)
 {
     const std::pair<NouveauDiscoveryRailModel *, bool> rails[] = {{m_related, m_relatedWaiting},
                                                              {m_recommendations, m_recommendationsWaiting}};
-    for (const auto &[rail, waiting] : rails) {
-        if (rail->count() > 0 && !rail->m_revealed) {
-            rail->m_revealed = true;
-            const bool overSkeleton = rail->m_skeleton && !initial;
-            rail->m_skeleton = false;
-            // Over a visible skeleton the titles show at once, at full opacity.
-            rail->moveOpacity(1, !overSkeleton);
-        } else if (rail->count() == 0 && !waiting && rail->m_skeleton) {
-            rail->m_skeleton = false;
-            rail->moveOpacity(0, false);
-        } else if (m_graceElapsed && rail->count() == 0 && waiting && !rail->m_revealed && !rail->m_skeleton) {
-            rail->m_skeleton = true;
-            rail->moveOpacity(1, true);
-        }
-    }
+    for (const auto &[rail, waiting] : rails)
+        rail->sync({.waiting = waiting, .graceElapsed = m_graceElapsed, .initial = initial});
 }
 
 void NouveauDiscoveryModel::graceOver()

@@ -129,13 +129,30 @@ public:
     int fadeMs() const { return int(kFade.count()); }
     const QList<AggregatedItem> &items() const { return m_items; }
 
+    // No titles, nothing shown (another item's page, or none).
+    void clear();
+    // The titles stay; neither they nor the skeleton show (the item's page anew).
+    void hide();
+    // The titles and their cards; `built` as the property.
+    void fill(const QList<AggregatedItem> &items, QList<DetailCard> cards, bool built);
+    struct SyncState {
+        // Its titles are still expected.
+        bool waiting = false;
+        // The wait before a skeleton shows is over.
+        bool graceElapsed = false;
+        // The page's first pass (titles then fade in even over a skeleton).
+        bool initial = false;
+    };
+    // Reveals titles that arrived, shows the skeleton while they are awaited
+    // past the grace, and hides a skeleton nothing will replace.
+    void sync(const SyncState &state);
+
 signals:
     void changed();
     // The content area's opacity moves: faded from 0 to `to`, or set.
     void opacityMoved(double to, bool fade);
 
 private:
-    friend class NouveauDiscoveryModel;
     void moveOpacity(double to, bool fade);
 
     QString m_title;

@@ -131,7 +131,6 @@ signals:
 
 private:
     class AudioOwner;
-    friend class AudioOwner;
 
     bool previewEnabled() const;
     bool shouldBeActive() const;

@@ -1,4 +1,4 @@
-#include "ui/mixins/engine_parts.h"
+#include <qml_singletons/engine_parts.h>
 
 #include <QQmlEngine>
 
