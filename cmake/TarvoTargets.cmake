@@ -32,20 +32,19 @@ target_include_directories(tarvo_pch PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(tarvo_pch PRIVATE Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
 target_precompile_headers(tarvo_pch PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:<tarvo_pch.h$<ANGLE-R>>")
 
-# QML files are always compiled ahead of time to byte code. An optimised build
-# also has their typed bindings and functions turned into C++; an unoptimised
-# build does not: that C++ is then the slowest part of building a QML module
-# (a third of the build's generated steps and a tenth of its compile time), and
-# at -O0 it runs no faster than the engine's own byte code and JIT.
-set(TARVO_QML_NATIVE_CODE auto CACHE STRING
-  "Compile QML bindings and functions to C++ too: auto (all but Debug builds), ON or OFF")
-set_property(CACHE TARVO_QML_NATIVE_CODE PROPERTY STRINGS auto ON OFF)
+# QML files are always compiled ahead of time to byte code, run by the
+# engine's interpreter and JIT in every build type, so the QML the tests run
+# (a Debug build under the sanitizers) is the QML a user runs. Turning typed
+# bindings and functions into C++ as well is left to an explicit ON: with this
+# Qt the generated C++ misreads a property of an item held in a local
+# variable (`const item = currentItem; item.y`), which crashed the optimised
+# application on a page whose tests passed; it is also a third of a QML
+# module's generated build steps.
+set(TARVO_QML_NATIVE_CODE OFF CACHE STRING
+  "Compile QML bindings and functions to C++ too: OFF (byte code only) or ON")
+set_property(CACHE TARVO_QML_NATIVE_CODE PROPERTY STRINGS OFF ON)
 if(TARVO_QML_NATIVE_CODE STREQUAL "auto")
-  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
-    set(tarvo_qml_native_code OFF)
-  else()
-    set(tarvo_qml_native_code ON)
-  endif()
+  set(tarvo_qml_native_code OFF)
 else()
   set(tarvo_qml_native_code ${TARVO_QML_NATIVE_CODE})
 endif()
