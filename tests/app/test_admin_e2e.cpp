@@ -618,6 +618,16 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminSessionPlayPause"), 10000);
         QCOMPARE(QAccessible::queryAccessibleInterface(named(QStringLiteral("adminSessionPlayPause")))->text(QAccessible::Name),
                  QStringLiteral("Pause"));
+        // Stop and Disconnect read in the error colour, the other controls not.
+        {
+            QQuickItem *sheet = named(QStringLiteral("adminSessionSheetPanel"));
+            QVERIFY(sheet);
+            const QColor error = QQmlExpression(qmlContext(sheet), sheet, QStringLiteral("Theme.colors.error || \"#FFD32F2F\""))
+                                     .evaluate().value<QColor>();
+            QCOMPARE(named(QStringLiteral("adminSessionStop"))->property("tint").value<QColor>(), error);
+            QCOMPARE(named(QStringLiteral("adminSessionDisconnect"))->property("tint").value<QColor>(), error);
+            QVERIFY(named(QStringLiteral("adminSessionNext"))->property("tint").value<QColor>() != error);
+        }
         shot(QStringLiteral("session"));
         // A notice that comes while the sheet is open is drawn above it and
         // its dimming; the mouse's back button still closes the sheet, and

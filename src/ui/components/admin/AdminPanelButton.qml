@@ -10,6 +10,9 @@ FocusScope {
     property string icon: ""
     property string accessibleName: text
     property bool filled: false
+    // The icon's and label's colour of an unfilled button (a destructive
+    // action's is the error colour).
+    property color tint: FocusTheme.onSurface
     signal pressed()
 
     width: visible ? Math.max(40, content.implicitWidth + 24) : 0
@@ -47,14 +50,14 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             icon: button.icon
             size: 16
-            color: button.filled ? FocusTheme.surface : FocusTheme.onSurface
+            color: button.filled ? FocusTheme.surface : button.tint
         }
         Text {
             visible: button.text !== ""
             anchors.verticalCenter: parent.verticalCenter
             textFormat: Text.PlainText
             text: button.text
-            color: button.filled ? FocusTheme.surface : FocusTheme.onSurface
+            color: button.filled ? FocusTheme.surface : button.tint
             font.pixelSize: 14
             font.weight: Font.DemiBold
         }

@@ -519,7 +519,7 @@ FocusScope {
                                 visible: modelData.header === ""
                                 x: 16; y: 6; width: 3; height: 32; radius: 2
                                 color: modelData.severity === AdminDashboardModel.Severity.Error ? screen.errorColor
-                                       : modelData.severity === AdminDashboardModel.Severity.Warning ? "#FFFFB300"
+                                       : modelData.severity === AdminDashboardModel.Severity.Warning ? Theme.semantic.statusPending
                                        : modelData.severity === AdminDashboardModel.Severity.Information ? FocusTheme.accent : screen.muted
                             }
                             Column {

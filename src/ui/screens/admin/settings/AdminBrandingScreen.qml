@@ -66,6 +66,7 @@ SettingsFormPage {
             activeFocusOnTab: true
             icon: "delete"
             text: L10n.tr["delete"]
+            tint: Theme.colors.error || "#FFD32F2F"
             opacity: splash.busy ? 0.5 : 1 // kept focusable: the model refuses while busy
             onPressed: splash.requestDelete()
         }
