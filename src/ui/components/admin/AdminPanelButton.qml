@@ -13,6 +13,8 @@ FocusScope {
     // The icon's and label's colour of an unfilled button (a destructive
     // action's is the error colour).
     property color tint: FocusTheme.onSurface
+    // A running action: a spinning ring in place of the icon.
+    property bool busy: false
     signal pressed()
 
     width: visible ? Math.max(40, content.implicitWidth + 24) : 0
@@ -44,9 +46,15 @@ FocusScope {
     Row {
         id: content
         anchors.centerIn: parent
-        spacing: button.icon !== "" && button.text !== "" ? 6 : 0
+        spacing: (button.icon !== "" || button.busy) && button.text !== "" ? 6 : 0
+        BusyIndicatorRing {
+            objectName: "adminPanelButtonBusy"
+            visible: button.busy
+            anchors.verticalCenter: parent.verticalCenter
+            size: 18
+        }
         SfSymbol {
-            visible: button.icon !== ""
+            visible: button.icon !== "" && !button.busy
             anchors.verticalCenter: parent.verticalCenter
             icon: button.icon
             size: 16
