@@ -56,7 +56,8 @@ SettingsFormPage {
         AdminPanelButton {
             objectName: "adminSplashUpload"
             activeFocusOnTab: true
-            icon: splash.busy ? "hourglass_empty" : "upload"
+            icon: "upload"
+            busy: splash.busy
             text: L10n.tr.adminBrandingSplashUpload
             opacity: splash.busy ? 0.5 : 1 // kept focusable: the model refuses while busy
             onPressed: if (!splash.busy) picker.open()
@@ -66,6 +67,7 @@ SettingsFormPage {
             activeFocusOnTab: true
             icon: "delete"
             text: L10n.tr["delete"]
+            tint: Theme.colors.error || "#FFD32F2F"
             opacity: splash.busy ? 0.5 : 1 // kept focusable: the model refuses while busy
             onPressed: splash.requestDelete()
         }
