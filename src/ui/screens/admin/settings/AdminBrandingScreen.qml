@@ -56,6 +56,7 @@ SettingsFormPage {
         AdminPanelButton {
             objectName: "adminSplashUpload"
             activeFocusOnTab: true
+            onActiveFocusChanged: if (activeFocus) FocusScroll.ensureVisible(this, 0.5, 150)
             icon: "upload"
             busy: splash.busy
             text: L10n.tr.adminBrandingSplashUpload
@@ -65,6 +66,7 @@ SettingsFormPage {
         AdminPanelButton {
             objectName: "adminSplashDelete"
             activeFocusOnTab: true
+            onActiveFocusChanged: if (activeFocus) FocusScroll.ensureVisible(this, 0.5, 150)
             icon: "delete"
             text: L10n.tr["delete"]
             tint: Theme.colors.error || "#FFD32F2F"
