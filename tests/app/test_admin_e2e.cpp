@@ -39,6 +39,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QHash>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -584,6 +586,16 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminSessionPlayPause"), 10000);
         QCOMPARE(QAccessible::queryAccessibleInterface(named(QStringLiteral("adminSessionPlayPause")))->text(QAccessible::Name),
                  QStringLiteral("Pause"));
+        // Stop and Disconnect read in the error colour, the other controls not.
+        {
+            QQuickItem *sheet = named(QStringLiteral("adminSessionSheetPanel"));
+            QVERIFY(sheet);
+            const QColor error = QQmlExpression(qmlContext(sheet), sheet, QStringLiteral("Theme.colors.error || \"#FFD32F2F\""))
+                                     .evaluate().value<QColor>();
+            QCOMPARE(named(QStringLiteral("adminSessionStop"))->property("tint").value<QColor>(), error);
+            QCOMPARE(named(QStringLiteral("adminSessionDisconnect"))->property("tint").value<QColor>(), error);
+            QVERIFY(named(QStringLiteral("adminSessionNext"))->property("tint").value<QColor>() != error);
+        }
         shot(QStringLiteral("session"));
         // A notice that comes while the sheet is open shows inside the
         // window; the mouse's back button still closes the sheet, and Return
@@ -718,6 +730,76 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminServerPaths"), 5000);
         shot(QStringLiteral("dashboard-no-paths"));
         stopApplication();
+    }
+
+    // The dashboard's bars show their share in the theme's colours: a
+    // running task's at its percentage, a cancelling one's running along
+    // its track with its stop button off, a playing session's position and
+    // each server folder's fill in the status colour of its level.
+    void dashboardBarsShowTheirShare()
+    {
+        QVERIFY(m_admin->tasks().is_array() && m_admin->tasks().size() >= 2);
+        const nlohmann::json tasksBefore = m_admin->tasks();
+        const auto restore = qScopeGuard([this, tasksBefore] { m_admin->tasks() = tasksBefore; });
+        m_admin->tasks()[0]["State"] = "Running";
+        m_admin->tasks()[0]["CurrentProgressPercentage"] = 40;
+        m_admin->tasks()[1]["State"] = "Cancelling";
+        m_server->setSessions(nlohmann::json::array(
+            {{{"Id", "s1"}, {"UserName", "demo"}, {"Client", "Jellyfin Web"}, {"DeviceName", "Firefox"},
+              {"NowPlayingItem", {{"Name", "Big Buck Bunny"}, {"RunTimeTicks", 6'000'000'000LL}}},
+              {"PlayState", {{"PositionTicks", 1'800'000'000LL}}}}}));
+        startApp();
+        signInAdministrator();
+        openAdministration();
+        if (QTest::currentTestFailed())
+            return;
+        QQuickItem *screen = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((screen = named(QStringLiteral("adminDashboardScreen"))), 10000);
+        const auto colourOf = [screen](const char *expression) {
+            QQmlExpression e(qmlContext(screen), screen, QString::fromLatin1(expression));
+            return e.evaluate().value<QColor>();
+        };
+        const auto partOf = [](QQuickItem *bar, const char *name) {
+            return bar ? bar->findChild<QQuickItem *>(QString::fromLatin1(name)) : nullptr;
+        };
+        // The share drawn: the fill's width over the track's.
+        const auto shareOf = [&partOf](QQuickItem *bar) {
+            QQuickItem *fill = partOf(bar, "adminProgressFill");
+            return fill && fill->isVisible() && bar->width() > 0 ? fill->width() / bar->width() : -1.0;
+        };
+        const auto fillColourOf = [&partOf](QQuickItem *bar) {
+            QQuickItem *fill = partOf(bar, "adminProgressFill");
+            return fill ? fill->property("color").value<QColor>() : QColor();
+        };
+
+        QQuickItem *running = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((running = named(QStringLiteral("adminTaskProgress0"))), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(shareOf(running) - 0.4) < 0.01, 5000);
+        QCOMPARE(running->height(), 6.0);
+        QCOMPARE(fillColourOf(running), colourOf("FocusTheme.accent"));
+        QQuickItem *stop = named(QStringLiteral("adminTaskStop0"));
+        QVERIFY(stop && stop->isEnabled());
+        QCOMPARE(stop->property("tint").value<QColor>(), colourOf("screen.errorColor"));
+
+        QQuickItem *cancelling = named(QStringLiteral("adminTaskProgress1"));
+        QVERIFY(cancelling);
+        QVERIFY(!partOf(cancelling, "adminProgressFill")->isVisible());
+        QVERIFY(partOf(cancelling, "adminProgressRunner")->isVisible());
+        QVERIFY(!named(QStringLiteral("adminTaskStop1"))->isEnabled());
+
+        QQuickItem *session = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((session = named(QStringLiteral("adminSessionProgress"))), 10000);
+        QVERIFY(qAbs(shareOf(session) - 0.3) < 0.01);
+        QCOMPARE(session->height(), 3.0);
+
+        // The program-data folder is a quarter full: below the warning level.
+        QQuickItem *folder = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((folder = named(QStringLiteral("adminPathFill"))), 10000);
+        QVERIFY(qAbs(shareOf(folder) - 0.25) < 0.01);
+        QCOMPARE(fillColourOf(folder), colourOf("Theme.semantic.statusAvailable"));
+        QCOMPARE(folder->height(), 4.0);
+        shot(QStringLiteral("dashboard-bars"));
+        stopApp();
     }
 
     // The drawer's activity entry: pages of the 65 entries walked by Down,

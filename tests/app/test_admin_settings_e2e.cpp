@@ -18,6 +18,7 @@
 #include "ui/screens/admin/shell/admin_shell_model.h"
 
 #include "fakes/fake_admin_server.h"
+#include "fakes/fake_http_server.h"
 #include "fakes/fake_media_server.h"
 #include "quick_items.h"
 #include "test_registry.h"
@@ -223,7 +224,8 @@ private slots:
     }
 
     // Branding: no picture yet shows its absence; removing the splash
-    // screen asks first, Cancel sends nothing.
+    // screen asks first, Cancel sends nothing; while it is removed the
+    // upload button spins.
     void brandingByKeys()
     {
         openFromDrawer(QStringLiteral("adminDrawer_branding"), QStringLiteral("/admin/settings/branding"),
@@ -250,8 +252,20 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminSplashConfirmCancel"), 5000);
         key(Qt::Key_Right);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminSplashConfirmConfirm"), 5000);
+        // While the removal is on its way the upload button spins in place
+        // of its icon; the answer stops it.
+        const std::shared_ptr<FakeHold> removal = m_server->http().hold("DELETE", QStringLiteral("/Branding/Splashscreen"), 1);
         key(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(deletes(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(removal->arrived(), 1, 10000);
+        QQuickItem *upload = named(QStringLiteral("adminSplashUpload"));
+        QVERIFY(upload);
+        QQuickItem *ring = upload->findChild<QQuickItem *>(QStringLiteral("adminPanelButtonBusy"));
+        QVERIFY(ring);
+        QTRY_VERIFY_WITH_TIMEOUT(ring->isVisible(), 5000);
+        shot(QStringLiteral("branding-busy"));
+        removal->releaseAll();
+        QTRY_VERIFY_WITH_TIMEOUT(!ring->isVisible(), 10000);
+        QCOMPARE(deletes(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminSplashDelete"), 5000);
     }
 

@@ -10,6 +10,11 @@ FocusScope {
     property string icon: ""
     property string accessibleName: text
     property bool filled: false
+    // The icon's and label's colour of an unfilled button (a destructive
+    // action's is the error colour).
+    property color tint: FocusTheme.onSurface
+    // A running action: a spinning ring in place of the icon.
+    property bool busy: false
     signal pressed()
 
     width: visible ? Math.max(40, content.implicitWidth + 24) : 0
@@ -41,20 +46,26 @@ FocusScope {
     Row {
         id: content
         anchors.centerIn: parent
-        spacing: button.icon !== "" && button.text !== "" ? 6 : 0
+        spacing: (button.icon !== "" || button.busy) && button.text !== "" ? 6 : 0
+        BusyIndicatorRing {
+            objectName: "adminPanelButtonBusy"
+            visible: button.busy
+            anchors.verticalCenter: parent.verticalCenter
+            size: 18
+        }
         SfSymbol {
-            visible: button.icon !== ""
+            visible: button.icon !== "" && !button.busy
             anchors.verticalCenter: parent.verticalCenter
             icon: button.icon
             size: 16
-            color: button.filled ? FocusTheme.surface : FocusTheme.onSurface
+            color: button.filled ? FocusTheme.surface : button.tint
         }
         Text {
             visible: button.text !== ""
             anchors.verticalCenter: parent.verticalCenter
             textFormat: Text.PlainText
             text: button.text
-            color: button.filled ? FocusTheme.surface : FocusTheme.onSurface
+            color: button.filled ? FocusTheme.surface : button.tint
             font.pixelSize: 14
             font.weight: Font.DemiBold
         }

@@ -21,4 +21,5 @@ list(APPEND TARVO_APP_QML
   ui/components/admin/AdminCodeDropdown.qml
   ui/components/admin/FilesystemBrowserPanel.qml
   ui/components/admin/AdminPanelButton.qml
+  ui/components/admin/AdminProgressBar.qml
 )

@@ -52,10 +52,8 @@ Item {
         z: 900
         OfflineBanner { objectName: "offlineBanner"; width: banners.width; online: chrome.online; serverReachable: chrome.serverReachable }
     }
-    // Above the chrome's own layers. A layer of the window's own over the
-    // popup overlay drew notices above the sheets, but took the mouse wheel
-    // from the lists of popups (a settings picker's) under it.
-    FloatingNotificationHost { z: 1100 }
+    // Above the sheets and dialogs, in the chrome's corner.
+    FloatingNotificationHost { mirroredLayout: chrome.LayoutMirroring.enabled }
     // The open settings panel shows the snack bar over itself.
     SnackBarHost { z: 960; hosted: !settingsPanel.visible }
 

@@ -24,7 +24,7 @@ FocusScope {
 
     function toneColor(tone) {
         return tone === AdminActivityScreenModel.Error ? screen.errorColor
-             : tone === AdminActivityScreenModel.Warning ? "#FFFFB300"
+             : tone === AdminActivityScreenModel.Warning ? Theme.semantic.statusPending
              : tone === AdminActivityScreenModel.Information ? FocusTheme.accent : screen.muted
     }
     function toneIcon(tone) {

@@ -70,7 +70,12 @@ FocusScope {
             color: screen.ink
             font.pixelSize: 15; font.weight: Font.DemiBold; font.letterSpacing: 0.2
         }
-        ProgressBar { width: parent.width; height: 6; value: analytics.progress }
+        AdminProgressBar {
+            objectName: "adminAnalyticsProgress"
+            width: parent.width; height: 6
+            trackColor: Theme.withOpacity(Theme.toolkit.surfaceContainerHighest, 0.4)
+            value: analytics.progress
+        }
     }
 
     // A failed scan.
@@ -344,7 +349,7 @@ FocusScope {
                                     Text { textFormat: Text.PlainText; text: blockItem.count; color: screen.ink; font.pixelSize: 14; font.weight: Font.Bold }
                                     Text { textFormat: Text.PlainText; text: blockItem.share; color: screen.muted; font.pixelSize: 12; anchors.baseline: parent.children[0].baseline }
                                 }
-                                ProgressBar { y: 28; width: parent.width; height: 4; value: blockItem.fraction }
+                                AdminProgressBar { objectName: "adminAnalyticsShare"; y: 28; width: parent.width; height: 4; value: blockItem.fraction }
                             }
                             Column {
                                 id: libraryColumn

@@ -24,9 +24,14 @@ FocusScope {
         onRestartStarted: rebootDialog.open()
     }
 
+    // The disk figure's colour: the error colour from 90 % on.
     function fillColor(level) {
-        return level === AdminDashboardModel.FillLevel.Critical ? screen.errorColor
-             : level === AdminDashboardModel.FillLevel.Pending ? "#FFFFB300" : "#FF43A047"
+        return level === AdminDashboardModel.FillLevel.Critical ? screen.errorColor : pathColor(level)
+    }
+    // A server folder's fill, in the theme's status colours.
+    function pathColor(level) {
+        return level === AdminDashboardModel.FillLevel.Critical ? Theme.semantic.statusRequested
+             : level === AdminDashboardModel.FillLevel.Pending ? Theme.semantic.statusPending : Theme.semantic.statusAvailable
     }
     // The first control of the next or previous row of the column (the
     // other buttons of a row are Left and Right); nothing past either end.
@@ -192,7 +197,7 @@ FocusScope {
                         { icon: "error_outline", label: L10n.tr.errors, value: String(dashboard.errorCount),
                           tone: dashboard.errorCount > 0 ? screen.errorColor : screen.muted, lit: dashboard.errorCount > 0 },
                         { icon: "warning_amber", label: L10n.tr.warnings, value: String(dashboard.warningCount),
-                          tone: dashboard.warningCount > 0 ? "#FFFFB300" : screen.muted, lit: dashboard.warningCount > 0 },
+                          tone: dashboard.warningCount > 0 ? Theme.semantic.statusPending : screen.muted, lit: dashboard.warningCount > 0 },
                         { icon: "storage", label: L10n.tr.disk, value: dashboard.diskText,
                           tone: dashboard.diskLevel === AdminDashboardModel.FillLevel.None ? FocusTheme.accent : screen.fillColor(dashboard.diskLevel),
                           lit: dashboard.diskLevel === AdminDashboardModel.FillLevel.Critical }
@@ -239,13 +244,14 @@ FocusScope {
                                 anchors.right: parent.right; anchors.rightMargin: 64
                                 elide: Text.ElideRight; textFormat: Text.PlainText; text: modelData.title; color: screen.ink; font.pixelSize: 15
                             }
-                            ProgressBar {
+                            AdminProgressBar {
                                 objectName: "adminTaskProgress" + taskRow.index
-                                y: 36
+                                y: 36; height: 6
                                 anchors.left: parent.left; anchors.leftMargin: 16
                                 anchors.right: taskStatus.left; anchors.rightMargin: 8
+                                cornerRadius: 4
                                 indeterminate: modelData.progress < 0
-                                value: Math.max(0, modelData.progress)
+                                value: modelData.progress
                             }
                             Text {
                                 id: taskStatus
@@ -260,6 +266,7 @@ FocusScope {
                                 anchors.right: parent.right; anchors.rightMargin: 8
                                 anchors.verticalCenter: parent.verticalCenter
                                 icon: "stop"
+                                tint: screen.errorColor
                                 name: L10n.tr.stillWatchingStop
                                 enabled: !parent.modelData.cancelling
                                 opacity: enabled ? 1 : 0.4
@@ -482,10 +489,12 @@ FocusScope {
                                 Text { id: badgeText; anchors.centerIn: parent; textFormat: Text.PlainText; text: sessionRow.modelData.badge; color: screen.ink; font.pixelSize: 10; font.weight: Font.DemiBold }
                             }
                             SfSymbol { anchors.right: parent.right; anchors.rightMargin: 10; y: 20; icon: LayoutMirroring.enabled ? "chevron_left" : "chevron_right"; size: 16; color: screen.muted }
-                            ProgressBar {
+                            AdminProgressBar {
+                                objectName: "adminSessionProgress"
                                 visible: sessionRow.modelData.progress >= 0
                                 anchors.left: parent.left; anchors.leftMargin: 52; y: 58; width: parent.width - 62; height: 3
-                                value: Math.max(0, sessionRow.modelData.progress)
+                                trackColor: Theme.toolkit.surfaceContainerHighest
+                                value: sessionRow.modelData.progress
                             }
                         }
                     }
@@ -533,7 +542,7 @@ FocusScope {
                                 visible: modelData.header === ""
                                 anchors.left: parent.left; anchors.leftMargin: 16; y: 6; width: 3; height: 32; radius: 2
                                 color: modelData.severity === AdminDashboardModel.Severity.Error ? screen.errorColor
-                                       : modelData.severity === AdminDashboardModel.Severity.Warning ? "#FFFFB300"
+                                       : modelData.severity === AdminDashboardModel.Severity.Warning ? Theme.semantic.statusPending
                                        : modelData.severity === AdminDashboardModel.Severity.Information ? FocusTheme.accent : screen.muted
                             }
                             Column {
@@ -596,14 +605,14 @@ FocusScope {
                                 Row {
                                     spacing: 6
                                     Text { textFormat: Text.PlainText; text: modelData.label; color: screen.ink; font.pixelSize: 14; font.weight: Font.DemiBold }
-                                    SfSymbol { visible: modelData.level === AdminDashboardModel.FillLevel.Critical; icon: "warning_amber"; size: 13; color: "#FFFFB300" }
+                                    SfSymbol { visible: modelData.level === AdminDashboardModel.FillLevel.Critical; icon: "warning_amber"; size: 13; color: Theme.semantic.statusPending }
                                 }
                                 Text { width: parent.width; wrapMode: Text.WrapAnywhere; maximumLineCount: 2; elide: Text.ElideRight; textFormat: Text.PlainText; text: modelData.path; color: screen.muted; font.family: "monospace"; font.pixelSize: 12 }
-                                ProgressBar { visible: modelData.known; width: parent.width; height: 4; value: modelData.fraction }
+                                AdminProgressBar { objectName: "adminPathFill"; visible: modelData.known; width: parent.width; height: 4; fillColor: screen.pathColor(modelData.level); value: modelData.fraction }
                                 Item {
                                     visible: modelData.known
                                     width: parent.width; height: 16
-                                    Text { anchors.left: parent.left; textFormat: Text.PlainText; text: modelData.percentText || ""; color: screen.fillColor(modelData.level); font.pixelSize: 11; font.weight: modelData.level === AdminDashboardModel.FillLevel.Pending || modelData.level === AdminDashboardModel.FillLevel.Critical ? Font.DemiBold : Font.Normal }
+                                    Text { anchors.left: parent.left; textFormat: Text.PlainText; text: modelData.percentText || ""; color: screen.pathColor(modelData.level); font.pixelSize: 11; font.weight: modelData.level === AdminDashboardModel.FillLevel.Pending || modelData.level === AdminDashboardModel.FillLevel.Critical ? Font.DemiBold : Font.Normal }
                                     Text { anchors.right: parent.right; textFormat: Text.PlainText; text: modelData.bytesText || ""; color: screen.muted; font.pixelSize: 11 }
                                 }
                             }

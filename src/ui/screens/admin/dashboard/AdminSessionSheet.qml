@@ -16,6 +16,7 @@ FocusRestoringDialog {
 
     readonly property color ink: FocusTheme.onSurface
     readonly property color muted: Qt.rgba(ink.r, ink.g, ink.b, 0.65)
+    readonly property color errorColor: Theme.colors.error || "#FFD32F2F"
 
     function openFor(index) {
         session = dashboard ? dashboard.openSession(index) : null
@@ -160,7 +161,7 @@ FocusRestoringDialog {
                     AdminPanelButton { id: forwardButton; icon: "forward_10"; text: L10n.tr.sessionForward; KeyNavigation.right: nextButton; onPressed: sheet.session.playState("FastForward") }
                     AdminPanelButton { id: nextButton; objectName: "adminSessionNext"; icon: "skip_next"; text: L10n.tr.sessionNext; onPressed: sheet.session.playState("NextTrack") }
                 }
-                AdminPanelButton { id: stopButton; anchors.horizontalCenter: parent.horizontalCenter; icon: "stop"; text: L10n.tr.stillWatchingStop; KeyNavigation.down: muteButton; onPressed: sheet.session.playState("Stop") }
+                AdminPanelButton { id: stopButton; objectName: "adminSessionStop"; anchors.horizontalCenter: parent.horizontalCenter; icon: "stop"; text: L10n.tr.stillWatchingStop; tint: sheet.errorColor; KeyNavigation.down: muteButton; onPressed: sheet.session.playState("Stop") }
                 AdminSectionLabel { title: L10n.tr.volume; topPadding: 8 }
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -197,7 +198,7 @@ FocusRestoringDialog {
             Row {
                 spacing: 8
                 AdminPanelButton { id: messageButton; objectName: "adminSessionMessage"; icon: "message"; text: L10n.tr.adminSendMessage; KeyNavigation.right: disconnectButton; onPressed: messageDialog.open() }
-                AdminPanelButton { id: disconnectButton; objectName: "adminSessionDisconnect"; icon: "link_off"; text: L10n.tr.adminDisconnect; onPressed: sheet.session.general("GoHome") }
+                AdminPanelButton { id: disconnectButton; objectName: "adminSessionDisconnect"; icon: "link_off"; text: L10n.tr.adminDisconnect; tint: sheet.errorColor; onPressed: sheet.session.general("GoHome") }
             }
         }
         }

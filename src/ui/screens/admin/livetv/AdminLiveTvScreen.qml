@@ -259,8 +259,10 @@ FocusScope {
                         onPressed: pageModel.openMapping()
                     }
                 ]
-                ProgressBar {
+                AdminProgressBar {
+                    objectName: "adminTunerDiscovering"
                     width: cards.width - 24
+                    height: 4
                     visible: pageModel.discovering
                     indeterminate: true
                 }

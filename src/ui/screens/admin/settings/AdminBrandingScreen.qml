@@ -56,7 +56,9 @@ SettingsFormPage {
         AdminPanelButton {
             objectName: "adminSplashUpload"
             activeFocusOnTab: true
-            icon: splash.busy ? "hourglass_empty" : "upload"
+            onActiveFocusChanged: if (activeFocus) FocusScroll.ensureVisible(this, 0.5, 150)
+            icon: "upload"
+            busy: splash.busy
             text: L10n.tr.adminBrandingSplashUpload
             opacity: splash.busy ? 0.5 : 1 // kept focusable: the model refuses while busy
             onPressed: if (!splash.busy) picker.open()
@@ -64,8 +66,10 @@ SettingsFormPage {
         AdminPanelButton {
             objectName: "adminSplashDelete"
             activeFocusOnTab: true
+            onActiveFocusChanged: if (activeFocus) FocusScroll.ensureVisible(this, 0.5, 150)
             icon: "delete"
             text: L10n.tr["delete"]
+            tint: Theme.colors.error || "#FFD32F2F"
             opacity: splash.busy ? 0.5 : 1 // kept focusable: the model refuses while busy
             onPressed: splash.requestDelete()
         }

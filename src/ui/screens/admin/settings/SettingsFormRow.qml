@@ -111,7 +111,9 @@ FocusScope {
         id: multiLineRow
         Column {
             spacing: 4
+            // The field's frame, drawn in the focus colour while it has the keys.
             Rectangle {
+                objectName: "adminTextAreaFocusFrame"
                 width: parent.width
                 height: Math.max(56, Math.min(editor.contentHeight, row.lines * 20) + 36)
                 radius: FocusTheme.cornerRadius(14)

@@ -8,6 +8,7 @@ FocusScope {
 
     property string icon
     property string name
+    property color tint: FocusTheme.onSurface
     signal pressed()
 
     width: visible ? 44 : 0
@@ -39,7 +40,7 @@ FocusScope {
         anchors.centerIn: parent
         icon: button.icon
         size: 22
-        color: FocusTheme.onSurface
+        color: button.tint
     }
     MouseArea {
         id: mouse

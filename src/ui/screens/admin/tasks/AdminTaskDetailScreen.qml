@@ -154,7 +154,7 @@ FocusScope {
                             width: parent.width
                             visible: pageModel.progress >= 0
                             spacing: 4
-                            ProgressBar { width: parent.width; value: Math.max(0, pageModel.progress) }
+                            AdminProgressBar { objectName: "adminTaskDetailProgress"; width: parent.width; height: 4; value: pageModel.progress }
                             Text {
                                 textFormat: Text.PlainText
                                 text: pageModel.progressText

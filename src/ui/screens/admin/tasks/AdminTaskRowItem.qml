@@ -79,12 +79,14 @@ FocusScope {
         Row {
             width: parent.width
             spacing: 8
-            ProgressBar {
+            AdminProgressBar {
+                objectName: "adminTaskRowProgress"
                 visible: model.running
                 width: Math.min(160, parent.width / 3)
+                height: 4
                 anchors.verticalCenter: parent.verticalCenter
                 indeterminate: model.progress < 0
-                value: Math.max(0, model.progress)
+                value: model.progress
             }
             Text {
                 width: parent.width - (model.running ? Math.min(160, parent.width / 3) + 8 : 0)

@@ -87,8 +87,9 @@ FocusScope {
             KeyNavigation.down: search
             onPressed: pageModel.requestDeleteAll()
         }
-        ProgressBar {
+        AdminProgressBar {
             objectName: "adminDevicesProgress"
+            height: 4
             anchors { left: parent.left; right: parent.right; top: header.bottom; leftMargin: 16; rightMargin: 16 }
             visible: pageModel.busy
             value: pageModel.progress

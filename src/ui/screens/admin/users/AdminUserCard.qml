@@ -171,6 +171,7 @@ FocusScope {
                     visible: !card.model.isSelf
                     icon: "delete"
                     text: L10n.tr["delete"]
+                    tint: card.errorColor
                     KeyNavigation.right: editButton
                     onPressed: card.deleteRequested()
                 }
