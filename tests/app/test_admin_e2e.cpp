@@ -799,7 +799,7 @@ private slots:
         QCOMPARE(fillColourOf(folder), colourOf("Theme.semantic.statusAvailable"));
         QCOMPARE(folder->height(), 4.0);
         shot(QStringLiteral("dashboard-bars"));
-        stopApp();
+        stopApplication();
     }
 
     // The drawer's activity entry: pages of the 65 entries walked by Down,
