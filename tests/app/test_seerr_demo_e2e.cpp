@@ -4,7 +4,8 @@
 // belongs to offers its missing title in the request sheet, whose advanced
 // panel opens on the film server's choices; once requested there by keys,
 // the collection offers it no more, and the hub lists its request first.
-// Its discover page shows film and series genre rows from the first run.
+// Its discover page shows film and series genre rows from the first run; the
+// request sheet says how many of the user's film requests are left.
 
 #include "ui/screens/seerr/seerr_browse_screen_model.h"
 #include "ui/screens/seerr/seerr_collection_screen_model.h"
@@ -127,6 +128,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_rig.focusedName(), QStringLiteral("seerrCollectionSelectAll"), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_rig.window->contentItem(), QStringLiteral("seerrCollectionAdvanced")),
                                  10000);
+        // The demo user's film allowance, partly used.
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_rig.window->contentItem(), QStringLiteral("seerrCollectionQuota")),
+                                 10000);
+        QCOMPARE(findVisibleNamedItem(m_rig.window->contentItem(), QStringLiteral("seerrCollectionQuota"))->property("text").toString(),
+                 QStringLiteral("7 of 10 movie requests remaining"));
         // Down to its header, Select opens the film server's choices.
         for (int i = 0; i < 10 && m_rig.focusedName() != u"seerrAdvancedHeader"; ++i) {
             const QString from = m_rig.focusedName();

@@ -422,8 +422,11 @@ void DemoServices::installRequests()
     service.answers[QStringLiteral("GET discover/tv/upcoming")] = FakeSeerrService::discoverPage(tv);
     // The demo administrator may approve (2: administrator).
     service.answers[QStringLiteral("GET auth/me")] = FakeSeerrService::user(7, 2);
-    service.answers[QStringLiteral("GET user/7/quota")] = {{"movie", {{"limit", 0}, {"used", 0}, {"restricted", false}}},
-                                                          {"tv", {{"limit", 0}, {"used", 0}, {"restricted", false}}}};
+    // A weekly allowance of films and seasons, partly used: the request
+    // dialogs and the collection's sheet show what is left.
+    service.answers[QStringLiteral("GET user/7/quota")] = {
+        {"movie", {{"days", 7}, {"limit", 10}, {"used", 3}, {"remaining", 7}, {"restricted", false}}},
+        {"tv", {{"days", 7}, {"limit", 20}, {"used", 2}, {"remaining", 18}, {"restricted", false}}}};
     const json media = {{"id", 105003}, {"tmdbId", 5003}, {"mediaType", "movie"}, {"status", 2}};
     const json issue = {{"id", 40}, {"issueType", 1}, {"status", 1}, {"media", media},
                         {"createdBy", FakeSeerrService::user(9, 32)}, {"createdAt", "2026-01-05T10:00:00.000Z"},
