@@ -1,10 +1,12 @@
 // The demo server's request service in the application as main composes it:
 // the requests hub opens on request cards with the focus on its first tab,
-// and its Issues tab on issue cards; the collection that a film of the demo
+// a series being fetched among them with its download's progress, and its
+// Issues tab on issue cards; the collection that a film of the demo
 // belongs to offers its missing title in the request sheet, whose advanced
 // panel opens on the film server's choices; once requested there by keys,
 // the collection offers it no more, and the hub lists its request first.
-// Its discover page shows film and series genre rows from the first run.
+// Its discover page shows film and series genre rows from the first run; the
+// request sheet says how many of the user's film requests are left.
 
 #include "ui/screens/seerr/seerr_browse_screen_model.h"
 #include "ui/screens/seerr/seerr_collection_screen_model.h"
@@ -78,6 +80,22 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(hubModel() && !hubModel()->requestCards().isEmpty(), 20000);
         SeerrRequestsScreenModel *hub = hubModel();
         QVERIFY2(hub->requestsError().isEmpty(), qPrintable(hub->requestsError()));
+        // The series the service is fetching is the one request the hub
+        // shows as processing, with how far its download is.
+        const int openedChip = hub->requestFilter();
+        const int processingChip = 3;
+        hub->setRequestFilter(processingChip);
+        QTRY_VERIFY_WITH_TIMEOUT(hub->requestCards().size() == 1 && hub->requestCards().constFirst().downloading, 10000);
+        QCOMPARE(qRound(hub->requestCards().constFirst().progress * 100), 70);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_rig.window->contentItem(), QStringLiteral("seerrRequestDownload")), 10000);
+        QCOMPARE(findVisibleNamedItem(m_rig.window->contentItem(), QStringLiteral("seerrDownloadCaptionPercent"))->property("text").toString(),
+                 QStringLiteral("70%"));
+        if (!m_rig.phone())
+            QCOMPARE(findVisibleNamedItem(m_rig.window->contentItem(), QStringLiteral("seerrDownloadCaptionLeading"))->property("text").toString(),
+                     QStringLiteral("3.5 GB / 5.0 GB"));
+        m_rig.shot(QStringLiteral("demo-requests-processing"));
+        hub->setRequestFilter(openedChip);
+        QTRY_VERIFY_WITH_TIMEOUT(!hub->requestCards().isEmpty() && !hub->requestCards().constFirst().downloading, 10000);
         // Opened with the focus on its first control, framed.
         if (!m_rig.phone())
             QTRY_COMPARE_WITH_TIMEOUT(m_rig.focusedName(), QStringLiteral("seerrRequestsTab"), 10000);
@@ -127,6 +145,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_rig.focusedName(), QStringLiteral("seerrCollectionSelectAll"), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_rig.window->contentItem(), QStringLiteral("seerrCollectionAdvanced")),
                                  10000);
+        // The demo user's film allowance, partly used.
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_rig.window->contentItem(), QStringLiteral("seerrCollectionQuota")),
+                                 10000);
+        QCOMPARE(findVisibleNamedItem(m_rig.window->contentItem(), QStringLiteral("seerrCollectionQuota"))->property("text").toString(),
+                 QStringLiteral("7 of 10 movie requests remaining"));
         // Down to its header, Select opens the film server's choices.
         for (int i = 0; i < 10 && m_rig.focusedName() != u"seerrAdvancedHeader"; ++i) {
             const QString from = m_rig.focusedName();

@@ -578,8 +578,10 @@ QString prettyToken(const QString &token, const AppLocalizations &tr)
         {"vorbis", "Vorbis"}, {"alac", "ALAC"}, {"pcm", "PCM"},     {"wav", "WAV"},     {"mkv", "MKV"},
         {"webm", "WebM"},  {"mp4", "MP4"},     {"m4v", "M4V"},      {"mov", "MOV"},     {"avi", "AVI"},
         {"ts", "TS"},      {"m2ts", "M2TS"},   {"mpegts", "MPEG-TS"}, {"asf", "ASF"},   {"wmv", "WMV"},
-        {"sdr", "SDR"},    {"hdr10", "HDR10"}, {"dv", "Dolby Vision"}};
+        {"sdr", "SDR"},    {"hdr10", "HDR10"}};
     const QString folded = token.trimmed().toLower();
+    if (folded == QLatin1String("dv"))
+        return tr.dolbyVision();
     if (const auto found = names.constFind(folded); found != names.constEnd())
         return *found;
     static const QRegularExpression shortCode(QStringLiteral("^[a-z0-9]{2,5}$"));

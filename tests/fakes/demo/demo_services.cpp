@@ -17,6 +17,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -129,6 +130,17 @@ void installDiscoverExtras(FakeSeerrService &service, const std::vector<std::pai
         {"pageInfo", {{"pages", 1}, {"pageSize", 20}, {"page", 1}, {"results", added.size()}}}, {"results", added}};
 }
 
+// The series being fetched by the service's download client: two episodes,
+// one of them whole, 5 GiB in all with 1.5 GiB still to come (70 %).
+constexpr qint64 kDownloadingSeries = 6002;
+
+json downloadingSeries()
+{
+    constexpr qint64 gib = qint64(1) << 30;
+    return {{"id", kDownloadingSeries + 100000}, {"tmdbId", kDownloadingSeries}, {"mediaType", "tv"}, {"status", 3},
+            {"downloadStatus", json::array({{{"size", 3 * gib}, {"sizeLeft", 3 * gib / 2}}, {{"size", 2 * gib}, {"sizeLeft", 0}}})}};
+}
+
 json tvDetails(const Title &t)
 {
     json details = {{"id", t.id},
@@ -146,6 +158,8 @@ json tvDetails(const Title &t)
                     {"relatedVideos", json::array()}};
     if (t.status)
         details["mediaInfo"] = {{"id", t.id + 100000}, {"tmdbId", t.id}, {"status", *t.status}, {"requests", json::array()}};
+    if (t.id == kDownloadingSeries)
+        details["mediaInfo"]["downloadStatus"] = downloadingSeries()["downloadStatus"];
     return details;
 }
 
@@ -422,8 +436,11 @@ void DemoServices::installRequests()
     service.answers[QStringLiteral("GET discover/tv/upcoming")] = FakeSeerrService::discoverPage(tv);
     // The demo administrator may approve (2: administrator).
     service.answers[QStringLiteral("GET auth/me")] = FakeSeerrService::user(7, 2);
-    service.answers[QStringLiteral("GET user/7/quota")] = {{"movie", {{"limit", 0}, {"used", 0}, {"restricted", false}}},
-                                                          {"tv", {{"limit", 0}, {"used", 0}, {"restricted", false}}}};
+    // A weekly allowance of films and seasons, partly used: the request
+    // dialogs and the collection's sheet show what is left.
+    service.answers[QStringLiteral("GET user/7/quota")] = {
+        {"movie", {{"days", 7}, {"limit", 10}, {"used", 3}, {"remaining", 7}, {"restricted", false}}},
+        {"tv", {{"days", 7}, {"limit", 20}, {"used", 2}, {"remaining", 18}, {"restricted", false}}}};
     const json media = {{"id", 105003}, {"tmdbId", 5003}, {"mediaType", "movie"}, {"status", 2}};
     const json issue = {{"id", 40}, {"issueType", 1}, {"status", 1}, {"media", media},
                         {"createdBy", FakeSeerrService::user(9, 32)}, {"createdAt", "2026-01-05T10:00:00.000Z"},
@@ -459,7 +476,9 @@ void DemoServices::installRequests()
     });
     auto requests = std::make_shared<json>(json::array(
         {{{"id", 77}, {"status", 1}, {"type", "movie"}, {"is4k", false}, {"media", media},
-          {"requestedBy", FakeSeerrService::user(9, 32)}, {"createdAt", "2026-01-04T10:00:00.000Z"}}}));
+          {"requestedBy", FakeSeerrService::user(9, 32)}, {"createdAt", "2026-01-04T10:00:00.000Z"}},
+         {{"id", 76}, {"status", 2}, {"type", "tv"}, {"is4k", false}, {"media", downloadingSeries()},
+          {"requestedBy", FakeSeerrService::user(7, 2)}, {"createdAt", "2026-01-03T18:00:00.000Z"}}}));
     auto nextId = std::make_shared<qint64>(78);
     FakeSeerrService *self = &service;
     service.route = [self, requests, nextId, all](const QString &key, const FakeRequest &r) -> std::optional<std::pair<int, json>> {
@@ -477,7 +496,25 @@ void DemoServices::installRequests()
         if (key == u"GET request") {
             // As the service sorts: the newest first, or the last changed first.
             const bool modified = r.queryValue(QStringLiteral("sort")) == QStringLiteral("modified");
-            std::vector<json> sorted(requests->begin(), requests->end());
+            // Its filters by the request's status and its title's.
+            const QString filter = r.queryValue(QStringLiteral("filter")).value_or(QString());
+            const auto kept = [&filter](const json &each) {
+                const int status = each.value("status", 0);
+                const int media = each.contains("media") ? each["media"].value("status", 0) : 0;
+                if (filter == u"pending")
+                    return status == 1;
+                if (filter == u"approved")
+                    return status == 2;
+                if (filter == u"processing")
+                    return status == 2 && media == 3;
+                if (filter == u"available")
+                    return media == 4 || media == 5;
+                if (filter == u"failed")
+                    return status == 4;
+                return true;
+            };
+            std::vector<json> sorted;
+            std::copy_if(requests->begin(), requests->end(), std::back_inserter(sorted), kept);
             const auto when = [modified](const json &each) {
                 const std::string created = each.value("createdAt", std::string());
                 return modified ? each.value("updatedAt", created) : created;

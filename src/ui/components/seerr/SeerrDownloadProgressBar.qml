@@ -12,7 +12,9 @@ Item {
     property real downloadedBytes: 0
     property real totalBytes: 0
     property string labelPrefix: ""
-    property real sizeFactor: caption.defaultScale
+    // 1.1 on TV, 1 on the phone, else the desktop interface scale.
+    readonly property real defaultScale: caption.defaultScale
+    property real sizeFactor: defaultScale
 
     // Stops at 320 except on the phone layout.
     readonly property bool widthLimited: caption.widthLimited

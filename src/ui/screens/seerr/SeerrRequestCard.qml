@@ -23,6 +23,9 @@ FocusScope {
     property int actions: SeerrCardActions.None
     property bool downloading: false
     property real progress: 0
+    property bool importing: false
+    property real downloadedBytes: 0
+    property real totalBytes: 0
     signal tapped()
     signal approveRequested()
     signal declineRequested()
@@ -205,19 +208,17 @@ FocusScope {
                         font.weight: Font.DemiBold
                     }
                 }
-                Rectangle {
+                SeerrDownloadProgressBar {
+                    objectName: "seerrRequestDownload"
                     visible: root.downloading
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width
-                    height: 6
-                    radius: 3
-                    color: Theme.withOpacity(Theme.colors.onSurface, 0.12)
-                    Rectangle {
-                        width: parent.width * Math.max(0, Math.min(1, root.progress))
-                        height: parent.height
-                        radius: 3
-                        color: Theme.semantic.statusDownloading
-                    }
+                    progress: root.progress
+                    importing: root.importing
+                    downloadedBytes: root.downloadedBytes
+                    totalBytes: root.totalBytes
+                    // A tile's caption follows the hub's scale; the phone's row keeps the bar's own.
+                    sizeFactor: root.tile ? root.uiScale : defaultScale
                 }
             }
             Text {

@@ -199,6 +199,9 @@ FocusScope {
                         actions: model.actions
                         downloading: model.downloading
                         progress: model.progress
+                        importing: model.importing
+                        downloadedBytes: model.downloadedBytes
+                        totalBytes: model.totalBytes
                         onTapped: {
                             const location = page.screenModel.requestLocation(index)
                             if (location.length > 0)

@@ -41,7 +41,9 @@ QList<RecordListModel<SeerrRequestCard>::Role> requestRoles()
             M::field("posterUrl", &C::posterUrl), M::field("statusLabel", &C::statusLabel),
             M::field("statusTone", &C::statusTone), M::field("requester", &C::requester),
             M::field("date", &C::date),           M::field("actions", &C::actions),
-            M::field("downloading", &C::downloading), M::field("progress", &C::progress)};
+            M::field("downloading", &C::downloading), M::field("progress", &C::progress),
+            M::field("importing", &C::importing), M::field("downloadedBytes", &C::downloadedBytes),
+            M::field("totalBytes", &C::totalBytes)};
 }
 
 QList<RecordListModel<SeerrIssueCard>::Role> issueRoles()
@@ -183,6 +185,9 @@ void SeerrRequestsScreenModel::rebuild()
             if (const std::optional<SeerrDownloadSummary> download = SeerrDownloadSummary::forRequest(request)) {
                 card.downloading = true;
                 card.progress = download->progress;
+                card.importing = download->importing;
+                card.downloadedBytes = double(download->downloadedBytes);
+                card.totalBytes = double(download->totalBytes);
             }
             requests << card;
         }

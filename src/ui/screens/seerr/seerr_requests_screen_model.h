@@ -43,6 +43,9 @@ struct SeerrRequestCard {
     int actions = 0; // SeerrCardActions
     bool downloading = false;
     double progress = 0; // 0 .. 1 while downloading
+    bool importing = false; // nothing is left to fetch
+    double downloadedBytes = 0;
+    double totalBytes = 0;
 
     bool operator==(const SeerrRequestCard &other) const = default;
 };

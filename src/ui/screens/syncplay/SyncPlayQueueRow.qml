@@ -36,31 +36,68 @@ DpadListTile {
         height: parent.height
         onClicked: row.openMenu()
     }
+    // The row's actions in the page's look, the first one shown taking the keys.
+    component QueueAction: MenuItem {
+        id: entry
+        height: visible ? implicitHeight : 0
+        Accessible.role: Accessible.MenuItem
+        Accessible.name: text
+        background: Rectangle {
+            implicitWidth: Theme.isTV ? 260 : 200
+            implicitHeight: Theme.isTV ? 52 : 40
+            radius: Theme.radius(8)
+            color: entry.highlighted || entry.activeFocus ? Theme.withOpacity(Theme.colors.accent, 0.24) : "transparent"
+            border.width: entry.activeFocus ? 1.5 : 0
+            border.color: FocusEnvironment.focusColor
+        }
+        contentItem: Text {
+            leftPadding: 4
+            textFormat: Text.PlainText
+            text: entry.text
+            color: FocusTheme.onSurface
+            font.pixelSize: Theme.isTV ? 18 : 14
+            verticalAlignment: Text.AlignVCenter
+        }
+    }
     Menu {
         id: menu
         objectName: "syncPlayQueueRowMenu"
-        MenuItem {
+        margins: 8
+        onOpened: Qt.callLater(() => {
+            for (let i = 0; i < menu.count; ++i) {
+                const entry = menu.itemAt(i)
+                if (entry && entry.visible) {
+                    entry.forceActiveFocus()
+                    return
+                }
+            }
+        })
+        background: Rectangle {
+            implicitWidth: Theme.isTV ? 260 : 200
+            radius: Theme.radius(12)
+            color: Theme.withOpacity(Theme.colors.surface, 0.98)
+            border.width: 1
+            border.color: Theme.withOpacity(Theme.colors.onSurface, 0.12)
+        }
+        QueueAction {
             visible: !row.current
-            height: visible ? implicitHeight : 0
             objectName: "syncPlayQueuePlayNow"
             text: L10n.tr.syncPlayPlayNow
             onTriggered: row.playRequested()
         }
-        MenuItem {
+        QueueAction {
             visible: row.canMoveUp
-            height: visible ? implicitHeight : 0
             objectName: "syncPlayQueueMoveUp"
             text: L10n.tr.trackActionMoveUp
             onTriggered: row.moveRequested(-1)
         }
-        MenuItem {
+        QueueAction {
             visible: row.canMoveDown
-            height: visible ? implicitHeight : 0
             objectName: "syncPlayQueueMoveDown"
             text: L10n.tr.trackActionMoveDown
             onTriggered: row.moveRequested(1)
         }
-        MenuItem {
+        QueueAction {
             objectName: "syncPlayQueueRemove"
             text: L10n.tr.remove
             onTriggered: row.removeRequested()
