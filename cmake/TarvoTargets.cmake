@@ -340,7 +340,8 @@ endfunction()
 # without, the sources make a program of their own named <name>.
 # GUI runs on the offscreen platform; XVFB runs under a virtual display; KEYCHAIN
 # runs inside a private session bus with an unlocked keyring. Every entry has
-# its own XDG folders (and documents folder) below test-home/<name>.
+# its own XDG folders (and documents folder) below test-home/<name>, emptied
+# before each run (tests/support/with-fresh-home.sh).
 function(tarvo_add_test name)
   cmake_parse_arguments(ARG "GUI;XVFB;KEYCHAIN" "TIMEOUT;PROGRAM;CLASS;SCALE;CPU" "SOURCES;LIBS;FUNCTIONS" ${ARGN})
   if(ARG_PROGRAM)
@@ -360,11 +361,15 @@ function(tarvo_add_test name)
   if(ARG_XVFB)
     set(cmd ${CMAKE_SOURCE_DIR}/tests/support/with-xvfb.sh ${cmd})
   endif()
+  # Every run starts from an empty home of its own: pictures, rows and
+  # preferences an earlier run kept (or a killed one left) changed results.
+  set(home ${CMAKE_BINARY_DIR}/test-home/${name})
+  set(cmd ${CMAKE_SOURCE_DIR}/tests/support/with-fresh-home.sh ${home} ${cmd})
   add_test(NAME ${name} COMMAND ${cmd})
   set(env "QT_QPA_PLATFORM=offscreen" "TARVO_TEST=1" "QT_LOGGING_RULES=*.debug=false"
-      "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/config"
-      "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/data"
-      "XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/cache"
+      "XDG_CONFIG_HOME=${home}/config"
+      "XDG_DATA_HOME=${home}/data"
+      "XDG_CACHE_HOME=${home}/cache"
       "TARVO_DISCOVERY_BROADCAST=127.0.0.1"
       "TARVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
       # Media the tests make with ffmpeg, made once per build folder (test_clips.h).
@@ -414,9 +419,9 @@ function(tarvo_add_test name)
     list(APPEND env "TARVO_TEST_SCALE=0.25")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
-  # The documents folder as well, where the offline database is kept.
-  file(WRITE "${CMAKE_BINARY_DIR}/test-home/${name}/config/user-dirs.dirs"
-       "XDG_DOCUMENTS_DIR=\"${CMAKE_BINARY_DIR}/test-home/${name}/documents\"\n")
+  # The documents folder as well, where the offline database is kept, for a
+  # run by hand with this environment (with-fresh-home.sh writes it anew).
+  file(WRITE "${home}/config/user-dirs.dirs" "XDG_DOCUMENTS_DIR=\"${home}/documents\"\n")
   if(ARG_TIMEOUT)
     math(EXPR timeout "${ARG_TIMEOUT} * ${TARVO_TEST_TIMEOUT_SCALE}")
     set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout})
