@@ -333,7 +333,7 @@ function(tarvo_test_program program)
 endfunction()
 
 # tarvo_add_test(<name> [PROGRAM <program> CLASS <TestClass> [FUNCTIONS ...]] SOURCES ... [LIBS ...]
-#                [GUI] [XVFB] [KEYCHAIN] [TIMEOUT s] [SCALE share] [CPU percent])
+#                [GUI] [XVFB] [KEYCHAIN] [TIMEOUT s] [SCALE share] [CPU percent] [WAITING])
 # One ctest entry. With PROGRAM, the sources and libraries join that test
 # program (see tarvo_test_program) and the entry runs its class CLASS (only
 # the test functions FUNCTIONS when given);
@@ -343,7 +343,7 @@ endfunction()
 # its own XDG folders (and documents folder) below test-home/<name>, emptied
 # before each run (tests/support/with-fresh-home.sh).
 function(tarvo_add_test name)
-  cmake_parse_arguments(ARG "GUI;XVFB;KEYCHAIN" "TIMEOUT;PROGRAM;CLASS;SCALE;CPU" "SOURCES;LIBS;FUNCTIONS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;XVFB;KEYCHAIN;WAITING" "TIMEOUT;PROGRAM;CLASS;SCALE;CPU" "SOURCES;LIBS;FUNCTIONS" ${ARGN})
   if(ARG_PROGRAM)
     if(NOT ARG_CLASS)
       message(FATAL_ERROR "tarvo_add_test(${name}): PROGRAM needs the CLASS the entry runs")
@@ -459,5 +459,15 @@ function(tarvo_add_test name)
   else()
     set(cpu 50)
   endif()
-  set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS "processor:${cpu}")
+  # WAITING: an entry that spends most of its run waiting on its screens (a
+  # tenth of a processor or less beside others). ctest runs at most a few of
+  # them per processor at once (the "waiting" slots of scripts/test.sh): the
+  # screen sweep's twenty entries, started together, took all twelve places
+  # on two processors and left them half idle for minutes; the places they
+  # leave go to entries that keep the processors busy.
+  if(ARG_WAITING)
+    set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS "processor:${cpu},waiting:1")
+  else()
+    set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS "processor:${cpu}")
+  endif()
 endfunction()

@@ -32,8 +32,14 @@ if [ "$by_memory" -lt "$test_jobs" ]; then test_jobs=$by_memory; fi
 if [ "$test_jobs" -lt 1 ]; then test_jobs=1; fi
 test_jobs=${TARVO_TEST_JOBS:-$test_jobs}
 resources="$build_dir/test-resources.json"
-printf '{"version": {"major": 1, "minor": 0}, "local": [{"processor": [{"id": "all", "slots": %d}]}]}\n' \
-  $(( processors * slots_per_processor )) > "$resources"
+# Entries that spend most of their run waiting on their screens (WAITING of
+# tarvo_add_test, the screen sweep) take a "waiting" slot too: at most four
+# per processor at once. Twelve of them at once on two processors kept the
+# processors 45-65 % busy while they ran, holding every place; four per
+# processor leave places to entries that keep the processors busy.
+waiting_per_processor=4
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"processor": [{"id": "all", "slots": %d}], "waiting": [{"id": "all", "slots": %d}]}]}\n' \
+  $(( processors * slots_per_processor )) $(( processors * waiting_per_processor )) > "$resources"
 # Instrumented code runs slower: a sanitizer build's tests get three times the
 # time (their own limits are scaled in the build, cmake/TarvoSanitizers.cmake).
 timeout=300
