@@ -436,7 +436,7 @@ function(tarvo_add_test name)
     set_tests_properties(${name} PROPERTIES COST 60)
   endif()
   # How much of one processor the entry keeps busy, in percent: scripts/test.sh
-  # gives ctest 130 "processor" slots per processor (beside others an entry
+  # gives ctest 160 "processor" slots per processor (beside others an entry
   # keeps less of a processor busy than alone), and an entry starts
   # when its share is free (ctest leaves this out without a resource file). The
   # end-to-end entries spend about two thirds of their time waiting on their

@@ -22,8 +22,10 @@ start=$(date +%s)
 # others an entry's waits on its screens and timers do not shrink, so it keeps
 # less of a processor busy than its share says: with a hundred slots per
 # processor two processors were 74 % busy, with 130 they were 91 % busy and
-# the suite took 1,149 s instead of 1,306 s (same minutes, sanitizers).
-slots_per_processor=130
+# the suite took 1,149 s instead of 1,306 s (same minutes, sanitizers). As
+# the suite grew, seven end-to-end entries of 35 at once (the slots full)
+# kept two processors 50-80 % busy for minutes: 160 slots.
+slots_per_processor=160
 processors=${TARVO_JOBS:-$(nproc)}
 mem_gb=$(( $(awk '/^MemTotal:/ { print $2 }' /proc/meminfo) / 1024 / 1024 ))
 test_jobs=$(( processors * 6 ))
