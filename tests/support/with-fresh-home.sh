@@ -32,7 +32,8 @@ case "$home" in
     ;;
 esac
 rm -rf -- "$home"
-mkdir -p -- "$home/config" "$home/data" "$home/cache" "$home/documents"
-# The documents folder, where the offline database is kept.
+# As a fresh build folder has it: only the file that names the documents
+# folder, where the offline database is kept.
+mkdir -p -- "$home/config"
 printf 'XDG_DOCUMENTS_DIR="%s/documents"\n' "$home" > "$home/config/user-dirs.dirs"
 exec "$@"
