@@ -16,8 +16,11 @@ start=$(date +%s)
 # processors' slots is free. The end-to-end entries spend about two
 # thirds of their time waiting (on their screens' motion, servers, timers):
 # with a fixed number at once the processors idled a third of the run. At most
-# six entries per processor run at once, and one per 1.5 GB of memory (an
-# end-to-end entry under the sanitizers takes up to 1.2 GB with its display).
+# eight entries per processor run at once, and one per 1.5 GB of memory (an
+# end-to-end entry under the sanitizers takes up to 1.2 GB with its display):
+# at six per processor, twelve end-to-end entries at once on two processors
+# (eight of them the sweep's) kept them 40-65 % busy for minutes, and a 24 GB
+# machine holds fifteen.
 # The shares are each entry's processor time over its run time alone; beside
 # others an entry's waits on its screens and timers do not shrink, so it keeps
 # less of a processor busy than its share says: with a hundred slots per
@@ -28,7 +31,7 @@ start=$(date +%s)
 slots_per_processor=160
 processors=${TARVO_JOBS:-$(nproc)}
 mem_gb=$(( $(awk '/^MemTotal:/ { print $2 }' /proc/meminfo) / 1024 / 1024 ))
-test_jobs=$(( processors * 6 ))
+test_jobs=$(( processors * 8 ))
 by_memory=$(( mem_gb * 2 / 3 ))
 if [ "$by_memory" -lt "$test_jobs" ]; then test_jobs=$by_memory; fi
 if [ "$test_jobs" -lt 1 ]; then test_jobs=1; fi
