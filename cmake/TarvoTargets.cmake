@@ -332,16 +332,17 @@ function(tarvo_test_program program)
 endfunction()
 
 # tarvo_add_test(<name> [PROGRAM <program> CLASS <TestClass> [FUNCTIONS ...]] SOURCES ... [LIBS ...]
-#                [GUI] [XVFB] [KEYCHAIN] [TIMEOUT s] [SCALE share] [CPU percent])
+#                [GUI] [XVFB] [KEYCHAIN] [TIMEOUT s] [SCALE share] [CPU percent] [WAITING])
 # One ctest entry. With PROGRAM, the sources and libraries join that test
 # program (see tarvo_test_program) and the entry runs its class CLASS (only
 # the test functions FUNCTIONS when given);
 # without, the sources make a program of their own named <name>.
 # GUI runs on the offscreen platform; XVFB runs under a virtual display; KEYCHAIN
 # runs inside a private session bus with an unlocked keyring. Every entry has
-# its own XDG folders (and documents folder) below test-home/<name>.
+# its own XDG folders (and documents folder) below test-home/<name>, emptied
+# before each run (tests/support/with-fresh-home.sh).
 function(tarvo_add_test name)
-  cmake_parse_arguments(ARG "GUI;XVFB;KEYCHAIN" "TIMEOUT;PROGRAM;CLASS;SCALE;CPU" "SOURCES;LIBS;FUNCTIONS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;XVFB;KEYCHAIN;WAITING" "TIMEOUT;PROGRAM;CLASS;SCALE;CPU" "SOURCES;LIBS;FUNCTIONS" ${ARGN})
   if(ARG_PROGRAM)
     if(NOT ARG_CLASS)
       message(FATAL_ERROR "tarvo_add_test(${name}): PROGRAM needs the CLASS the entry runs")
@@ -359,11 +360,15 @@ function(tarvo_add_test name)
   if(ARG_XVFB)
     set(cmd ${CMAKE_SOURCE_DIR}/tests/support/with-xvfb.sh ${cmd})
   endif()
+  # Every run starts from an empty home of its own: pictures, rows and
+  # preferences an earlier run kept (or a killed one left) changed results.
+  set(home ${CMAKE_BINARY_DIR}/test-home/${name})
+  set(cmd ${CMAKE_SOURCE_DIR}/tests/support/with-fresh-home.sh ${home} ${cmd})
   add_test(NAME ${name} COMMAND ${cmd})
   set(env "QT_QPA_PLATFORM=offscreen" "TARVO_TEST=1" "QT_LOGGING_RULES=*.debug=false"
-      "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/config"
-      "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/data"
-      "XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/cache"
+      "XDG_CONFIG_HOME=${home}/config"
+      "XDG_DATA_HOME=${home}/data"
+      "XDG_CACHE_HOME=${home}/cache"
       "TARVO_DISCOVERY_BROADCAST=127.0.0.1"
       "TARVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
       # Media the tests make with ffmpeg, made once per build folder (test_clips.h).
@@ -413,9 +418,9 @@ function(tarvo_add_test name)
     list(APPEND env "TARVO_TEST_SCALE=0.25")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
-  # The documents folder as well, where the offline database is kept.
-  file(WRITE "${CMAKE_BINARY_DIR}/test-home/${name}/config/user-dirs.dirs"
-       "XDG_DOCUMENTS_DIR=\"${CMAKE_BINARY_DIR}/test-home/${name}/documents\"\n")
+  # The documents folder as well, where the offline database is kept, for a
+  # run by hand with this environment (with-fresh-home.sh writes it anew).
+  file(WRITE "${home}/config/user-dirs.dirs" "XDG_DOCUMENTS_DIR=\"${home}/documents\"\n")
   if(ARG_TIMEOUT)
     math(EXPR timeout "${ARG_TIMEOUT} * ${TARVO_TEST_TIMEOUT_SCALE}")
     set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout})
@@ -430,7 +435,7 @@ function(tarvo_add_test name)
     set_tests_properties(${name} PROPERTIES COST 60)
   endif()
   # How much of one processor the entry keeps busy, in percent: scripts/test.sh
-  # gives ctest 130 "processor" slots per processor (beside others an entry
+  # gives ctest 160 "processor" slots per processor (beside others an entry
   # keeps less of a processor busy than alone), and an entry starts
   # when its share is free (ctest leaves this out without a resource file). The
   # end-to-end entries spend about two thirds of their time waiting on their
@@ -453,5 +458,15 @@ function(tarvo_add_test name)
   else()
     set(cpu 50)
   endif()
-  set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS "processor:${cpu}")
+  # WAITING: an entry that spends most of its run waiting on its screens (a
+  # tenth of a processor or less beside others). ctest runs at most a few of
+  # them per processor at once (the "waiting" slots of scripts/test.sh): the
+  # screen sweep's twenty entries, started together, took all twelve places
+  # on two processors and left them half idle for minutes; the places they
+  # leave go to entries that keep the processors busy.
+  if(ARG_WAITING)
+    set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS "processor:${cpu},waiting:1")
+  else()
+    set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS "processor:${cpu}")
+  endif()
 endfunction()

@@ -59,9 +59,15 @@ rev=$(git -C "$root" rev-parse --verify "$rev^{commit}")
 git clone --quiet --no-hardlinks --no-checkout "$root" "$work/src"
 git -C "$work/src" checkout --quiet --detach "$rev"
 # The server API descriptions some tests read sit beside the checkout
-# ("../shared/api"), as in CI: the clone sees the same folder.
-if [ -d "$root/../shared" ]; then
-  ln -s "$(cd "$root/../shared" && pwd)" "$work/shared"
+# ("../shared/api"), as in CI: the clone sees the same folder. From a linked
+# worktree, the folder beside the main checkout.
+shared=$root/../shared
+if [ ! -d "$shared" ]; then
+  common=$(git -C "$root" rev-parse --path-format=absolute --git-common-dir 2>/dev/null || true)
+  shared=${common:+$(dirname "$common")/../shared}
+fi
+if [ -n "$shared" ] && [ -d "$shared" ]; then
+  ln -s "$(cd "$shared" && pwd)" "$work/shared"
 fi
 commit=$(git -C "$work/src" rev-parse --short HEAD)
 build="$work/src/build-ci"
