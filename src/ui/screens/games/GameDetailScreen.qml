@@ -449,6 +449,8 @@ FocusScope {
                                 width: parent.width - 96 - (modelData.core ? 24 : 0)
                                 Text {
                                     width: parent.width
+                                    // Beside its label in either direction, whatever the value's script.
+                                    horizontalAlignment: Text.AlignLeft
                                     textFormat: Text.PlainText
                                     text: modelData.value
                                     wrapMode: Text.Wrap
