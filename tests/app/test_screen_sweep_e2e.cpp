@@ -16,7 +16,8 @@
 // 430x932), TARVO_SWEEP_LOCALE the language (en by default). Each finding
 // prints with its screen; one a line of screen_sweep_open_findings.txt names
 // is reported and tolerated until it is mended, any other fails the screen.
-// A stop with a finding is saved as a picture in TARVO_SWEEP_OUTPUT.
+// A stop with a finding is saved as a picture in TARVO_SWEEP_OUTPUT, and
+// with TARVO_SWEEP_SHOTS=arrival every screen as it arrives.
 
 #include "app/tarvo_application.h"
 #include "playback_core/playback_manager.h"
@@ -400,6 +401,7 @@ class ScreenSweepEndToEndTest : public QObject {
     QSet<QString> m_seenHere;
     QStringList m_newHere;
     int m_shotsHere = 0;
+    bool m_shotArrivals = false;
     QStringList m_slowKeys;
     // The signed-in server as the application keeps it.
     QString m_serverId;
@@ -679,7 +681,8 @@ class ScreenSweepEndToEndTest : public QObject {
         }
         for (const QString &warning : takeQmlWarnings())
             found = report(QStringLiteral("warning"), warning, stop) || found;
-        if (found)
+        // TARVO_SWEEP_SHOTS=arrival saves each screen as it arrives, to look at.
+        if (found || (stop == QLatin1String("arrival") && m_shotArrivals))
             shot(stop);
     }
 
@@ -938,6 +941,7 @@ private slots:
         // The wide desktop is the desktop's layout in a TV-sized window.
         const QString layout = m_form == QLatin1String("desktopwide") ? QStringLiteral("desktop") : m_form;
         m_outputDir = qEnvironmentVariable("TARVO_SWEEP_OUTPUT");
+        m_shotArrivals = qEnvironmentVariable("TARVO_SWEEP_SHOTS") == QLatin1String("arrival");
         QVERIFY2(AppLocalizations::supportedLocales().contains(m_locale) || m_locale == QLatin1String("en"),
                  qPrintable(m_locale));
         if (m_locale != QLatin1String("en"))

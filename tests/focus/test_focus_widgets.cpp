@@ -531,6 +531,36 @@ private slots:
         QVERIFY(RequestInitialFocus::canClaimInitialFocus(initial));
     }
 
+    // The keys resting on the request or on a container inside it go on to
+    // the first control once one comes, unless the user has moved them out.
+    void initialFocusLeavesAHolderForTheFirstControl_data()
+    {
+        QTest::addColumn<bool>("movedOut");
+        QTest::newRow("control comes") << false;
+        QTest::newRow("user moved on first") << true;
+    }
+    void initialFocusLeavesAHolderForTheFirstControl()
+    {
+        QFETCH(bool, movedOut);
+        load("HolderScene.qml");
+        auto *initial = root()->property("initial").value<RequestInitialFocus *>();
+        QTRY_COMPARE(focusedName(), QStringLiteral("holder"));
+        QTRY_VERIFY(initial->attemptsMade() >= 2);
+        QVERIFY(!initial->done());
+        if (movedOut) {
+            // Its next try sees the keys outside and leaves them there.
+            find(root(), QStringLiteral("outside"))->forceActiveFocus();
+            QTRY_VERIFY(initial->done());
+        }
+        root()->setProperty("showLate", true);
+        if (movedOut) {
+            QCOMPARE(focusedName(), QStringLiteral("outside"));
+        } else {
+            QTRY_COMPARE(focusedName(), QStringLiteral("late"));
+            QVERIFY(initial->done());
+        }
+    }
+
     void coveredPagesDoNotClaimFocus()
     {
         load("StackScene.qml");

@@ -554,23 +554,27 @@ private slots:
         QVERIFY(nearEdge.red() > 0);
     }
 
-    // The card is active while it is hovered or shown focused: its art box
-    // grows (when growth is on) and gets the frame.
+    // The card is active while it is hovered with the pointer in use or
+    // shown focused: its art box grows (when growth is on) and gets the
+    // frame, the one frame while the keys steer.
     void posterCardActiveLook_data()
     {
         QTest::addColumn<bool>("hover");
+        QTest::addColumn<bool>("pointer");
         QTest::addColumn<bool>("focused");
         QTest::addColumn<bool>("growth");
         QTest::addColumn<bool>("active");
         QTest::addColumn<qreal>("scale");
-        QTest::newRow("at rest") << false << false << true << false << 1.0;
-        QTest::newRow("focused") << false << true << true << true << 1.05;
-        QTest::newRow("hovered") << true << false << true << true << 1.05;
-        QTest::newRow("focused, growth off") << false << true << false << true << 1.0;
+        QTest::newRow("at rest") << false << true << false << true << false << 1.0;
+        QTest::newRow("focused") << false << true << true << true << true << 1.05;
+        QTest::newRow("hovered") << true << true << false << true << true << 1.05;
+        QTest::newRow("hovered while the keys steer") << true << false << false << true << false << 1.0;
+        QTest::newRow("focused, growth off") << false << true << true << false << true << 1.0;
     }
     void posterCardActiveLook()
     {
         QFETCH(bool, hover);
+        QFETCH(bool, pointer);
         QFETCH(bool, focused);
         QFETCH(bool, growth);
         QFETCH(bool, active);
@@ -580,6 +584,7 @@ private slots:
         GamePosterCardItem *card = posterCardIn(scene);
         QVERIFY(card);
         card->setFocusExpansion(growth);
+        card->setPointerInUse(pointer);
         card->setFocused(focused);
         QTest::mouseMove(scene.window, hover ? QPoint(70, 80) : QPoint(280, 280));
         QTRY_COMPARE(card->isActive(), active);

@@ -75,7 +75,7 @@ void RequestInitialFocus::setFocusTarget(QQuickItem *target)
     if (!canClaimInitialFocus(this))
         return;
     const InitialFocusGate *gate = part<InitialFocusGate>();
-    if (scopeHasFocus() && !(gate && (gate->sidebarFocused || gate->toolbarFocused)))
+    if (scopeHasFocus() && !focusOnHolder() && !(gate && (gate->sidebarFocused || gate->toolbarFocused)))
         return; // the user is already inside the content
     if (m_retry)
         m_retry->stop();
@@ -120,6 +120,20 @@ bool RequestInitialFocus::scopeHasFocus() const
     return focused && (focused == this || isAncestorOf(focused));
 }
 
+bool RequestInitialFocus::focusOnHolder() const
+{
+    QQuickWindow *w = window();
+    QQuickItem *focused = w ? w->activeFocusItem() : nullptr;
+    if (!focused)
+        return false;
+    if (focused == this)
+        return true;
+    // A container inside that keeps itself out of traversal (a layout's
+    // content holder): no frame shows on it.
+    const FocusTraversalAttached *settings = FocusTraversal::settingsOf(focused);
+    return isAncestorOf(focused) && settings && settings->skip();
+}
+
 bool RequestInitialFocus::focusFirstDescendant()
 {
     QQuickItem *first = FocusTraversal::firstFocusable(this);
@@ -144,13 +158,23 @@ void RequestInitialFocus::attempt(int n)
             m_target->forceActiveFocus(Qt::OtherFocusReason);
             success = m_target->hasActiveFocus();
         }
+    } else if (focusOnHolder()) {
+        // Held by this item or a container inside: its first control takes
+        // the keys once there is one.
+        m_held = true;
+        success = focusFirstDescendant();
     } else if (scopeHasFocus()) {
         success = true;
+    } else if (m_held) {
+        // The keys left after this item held them: the user moved on.
+        setDone(true);
+        return;
     } else if (focusFirstDescendant()) {
         success = true;
     } else {
+        // Nothing to take them yet: this item holds the keys meanwhile.
         forceActiveFocus(Qt::OtherFocusReason);
-        success = hasActiveFocus();
+        m_held = hasActiveFocus();
     }
     if (success) {
         setDone(true);

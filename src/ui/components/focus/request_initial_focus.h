@@ -52,7 +52,10 @@ private:
 
 // Wraps a screen's content and keeps trying, after each frame and then every
 // 50 ms (at most 60 attempts a series), until focus is inside it: on
-// `focusTarget` when given, else on the first focusable item inside.
+// `focusTarget` when given, else on the first focusable item inside. Until
+// there is one it holds the keys itself; the keys resting on it or on a
+// container inside (one that traversal skips) go on to the first control
+// that comes.
 class RequestInitialFocus : public TakesEngineParts<QQuickItem, InitialFocusGate> {
     Q_OBJECT
     QML_ELEMENT
@@ -91,6 +94,7 @@ private:
     void scheduleFrameCheck();
     void attempt(int n);
     bool scopeHasFocus() const;
+    bool focusOnHolder() const;
     bool focusFirstDescendant();
     void setDone(bool done);
     bool retryPending() const;
@@ -98,6 +102,8 @@ private:
     QPointer<QQuickItem> m_target;
     bool m_done = false;
     bool m_checkPending = false;
+    // The keys rested on this item or a container inside it.
+    bool m_held = false;
     // Made on first use, from the gate's clock.
     std::unique_ptr<Timer> m_retry;
     int m_nextAttempt = 0;

@@ -191,13 +191,14 @@ TrackRowItem {
             spacing: 4
             PointerButton {
                 objectName: "trackMoveUp"
-                icon: "arrow_back"
+                // Each points outward, toward the side it stands at.
+                icon: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
                 enabled: root.index > 0 && typeof root.moveUpAction === "function"
                 onClicked: { root.moveUpAction(root.index); root.keepVisible() }
             }
             PointerButton {
                 objectName: "trackMoveDown"
-                icon: "arrow_forward"
+                icon: LayoutMirroring.enabled ? "arrow_back" : "arrow_forward"
                 enabled: root.index < root.count - 1 && typeof root.moveDownAction === "function"
                 onClicked: { root.moveDownAction(root.index); root.keepVisible() }
             }

@@ -127,8 +127,10 @@ FocusScope {
                     clip: true
                     model: vm.users
                     keyNavigationEnabled: true
-                    leftMargin: Math.max(6, (width - contentWidth) / 2)
-                    rightMargin: 6
+                    // Centred; a row wider than the view starts at its reading side.
+                    readonly property real centring: Math.max(6, (width - contentWidth) / 2)
+                    leftMargin: LayoutMirroring.enabled ? 6 : centring
+                    rightMargin: LayoutMirroring.enabled ? centring : 6
                     NumberAnimation { id: scrollAnim; target: userRow; property: "contentX"; duration: 300; easing.type: Easing.InOutQuad }
                     delegate: FocusableWrapper {
                         id: card

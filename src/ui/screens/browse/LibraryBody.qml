@@ -210,9 +210,12 @@ FocusScope {
             // Read by every card the grid creates: a plain number, not the map.
             readonly property real gap: geometry.gap || 0
             visible: body.layoutName === LibraryBrowseScreenModel.Vertical
-            x: geometry.sidePadding || 0
+            // At the side padding of the reading start (mirrored, the
+            // trailing gap lies at the left).
+            anchors.left: parent.left
+            anchors.leftMargin: geometry.sidePadding || 0
             // The trailing gap and half a pixel: the columns laid out in C++ always fit.
-            width: body.width - 2 * x + (geometry.gap || 0) + 0.5
+            width: body.width - 2 * (geometry.sidePadding || 0) + (geometry.gap || 0) + 0.5
             height: parent.height
             topMargin: geometry.leadingPadding || 0
             bottomMargin: Math.max(16, geometry.headroom || 0)
@@ -353,6 +356,9 @@ FocusScope {
             objectName: "libraryCard_" + index
             focus: GridView.isCurrentItem
             cardWidth: view.cellWidth - (horizontal ? horizontalGrid.gap : verticalGrid.gap)
+            // Right to left a cell's card stands at its right, the gap after
+            // it at its left, as left to right mirrored.
+            transform: Translate { x: !card.horizontal && card.LayoutMirroring.enabled ? verticalGrid.gap : 0 }
             aspectRatio: model.aspectRatio
             title: model.title
             subtitle: model.subtitle.length > 0 ? model.subtitle : (body.screenModel.grids.hasSubtitles ? "" : undefined)

@@ -91,13 +91,16 @@ void FavoritesScreenModel::retry()
 
 QString FavoritesScreenModel::typeLabel(const QString &itemType)
 {
-    static const QHash<QString, QString> labels{
-        {QStringLiteral("Movie"), QStringLiteral("Movies")},        {QStringLiteral("Series"), QStringLiteral("Series")},
-        {QStringLiteral("Episode"), QStringLiteral("Episodes")},    {QStringLiteral("Person"), QStringLiteral("People")},
-        {QStringLiteral("MusicVideo"), QStringLiteral("Music Videos")}, {QStringLiteral("MusicAlbum"), QStringLiteral("Albums")},
-        {QStringLiteral("MusicArtist"), QStringLiteral("Artists")}, {QStringLiteral("Audio"), QStringLiteral("Songs")},
-        {QStringLiteral("BoxSet"), QStringLiteral("Collections")}};
-    return labels.value(itemType, itemType);
+    const AppLocalizations &l10n = currentAppLocalizations();
+    using Label = QString (AppLocalizations::*)() const;
+    static const QHash<QString, Label> labels{
+        {QStringLiteral("Movie"), &AppLocalizations::movies},           {QStringLiteral("Series"), &AppLocalizations::series},
+        {QStringLiteral("Episode"), &AppLocalizations::episodes},       {QStringLiteral("Person"), &AppLocalizations::people},
+        {QStringLiteral("MusicVideo"), &AppLocalizations::musicVideos}, {QStringLiteral("MusicAlbum"), &AppLocalizations::albums},
+        {QStringLiteral("MusicArtist"), &AppLocalizations::artists},    {QStringLiteral("Audio"), &AppLocalizations::songs},
+        {QStringLiteral("BoxSet"), &AppLocalizations::collections}};
+    const Label label = labels.value(itemType, nullptr);
+    return label ? (l10n.*label)() : itemType;
 }
 
 bool FavoritesScreenModel::homeStyle() const

@@ -3,7 +3,7 @@ import TarvoTV
 import TarvoTV.Design
 
 // A button of the games pages: an icon and a label on a filled or outlined
-// pill, a focus border in the user's focus colour. Without an action it is
+// pill, the focus ring in the user's focus colour. Without an action it is
 // shown dimmed and cannot be pressed.
 FocusScope {
     id: button
@@ -45,8 +45,14 @@ FocusScope {
         anchors.fill: parent
         radius: 8
         color: button.outlined ? "transparent" : button.fill
-        border.width: button.activeFocus ? 3 : button.outlined ? 1 : 0
-        border.color: button.activeFocus ? FocusEnvironment.focusColor : Theme.withOpacity("white", 0.5)
+        border.width: button.outlined ? 1 : 0
+        border.color: Theme.withOpacity("white", 0.5)
+    }
+    FocusRing {
+        anchors.fill: parent
+        focused: button.activeFocus
+        radius: 8
+        ringColor: FocusEnvironment.focusColor
     }
     Row {
         id: row

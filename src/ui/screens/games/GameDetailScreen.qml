@@ -408,7 +408,7 @@ FocusScope {
                             height: Math.max(label.implicitHeight, valueColumn.implicitHeight) + 8
                             activeFocusOnTab: modelData.core
                             Accessible.role: modelData.core ? Accessible.Button : Accessible.StaticText
-                            Accessible.name: modelData.core ? "Core, " + modelData.value : modelData.label + ", " + modelData.value
+                            Accessible.name: modelData.label + ", " + modelData.value
                             Component.onCompleted: if (modelData.core) page.coreRowItem = fact
                             Keys.onPressed: event => {
                                 if (modelData.core && DpadKeys.isSelectKey(event.key)) {
@@ -423,17 +423,17 @@ FocusScope {
                                 }
                             }
                             onActiveFocusChanged: if (activeFocus) scroller.show(fact)
-                            Rectangle {
+                            FocusRing {
                                 anchors.fill: parent
                                 anchors.margins: -4
                                 radius: 8
-                                visible: fact.activeFocus
-                                color: "transparent"
-                                border.width: 2
-                                border.color: FocusEnvironment.focusColor
+                                focused: fact.activeFocus
+                                ringColor: FocusEnvironment.focusColor
                             }
                             Text {
                                 id: label
+                                // The label at the reading start, the value after it.
+                                anchors.left: parent.left
                                 y: 4
                                 width: 96
                                 textFormat: Text.PlainText
@@ -443,11 +443,14 @@ FocusScope {
                             }
                             Column {
                                 id: valueColumn
-                                x: 96
+                                anchors.left: parent.left
+                                anchors.leftMargin: 96
                                 y: 4
                                 width: parent.width - 96 - (modelData.core ? 24 : 0)
                                 Text {
                                     width: parent.width
+                                    // Beside its label in either direction, whatever the value's script.
+                                    horizontalAlignment: Text.AlignLeft
                                     textFormat: Text.PlainText
                                     text: modelData.value
                                     wrapMode: Text.Wrap

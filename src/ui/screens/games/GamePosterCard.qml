@@ -11,6 +11,7 @@ GamePosterCardItem {
     focusExpansion: FocusEnvironment.cardFocusExpansion
     expandedScale: FocusEnvironment.isTV ? 1.12 : 1.05
     focusColor: FocusEnvironment.focusColor
+    pointerInUse: !InputModeTracker.keyboardMode
     radius: Theme.radius(Theme.borders.cardRadius.value)
     iconColor: Theme.withOpacity(Theme.colors.onSurface, 0.7)
     labelColor: Theme.withOpacity(Theme.colors.onSurface, 0.9)

@@ -68,7 +68,7 @@ QCoro::Task<void> GameDetailScreenModel::load()
     m_source = m_services->source ? m_services->source() : nullptr;
     if (!m_source) {
         m_loading = false;
-        m_error = QStringLiteral("This server does not support games.");
+        m_error = currentAppLocalizations().gameEmulatorNoGames();
         emit changed();
         co_return;
     }
@@ -172,10 +172,10 @@ QVariantList GameDetailScreenModel::backdropSteps() const
 QString GameDetailScreenModel::primaryLabel() const
 {
     switch (m_readiness) {
-    case Checking: return QStringLiteral("Checking for save…");
+    case Checking: return currentAppLocalizations().gameCheckingSave();
     case Absent: return currentAppLocalizations().play();
     case Available: return currentAppLocalizations().continueAction();
-    case Failed: return QStringLiteral("Retry save check");
+    case Failed: return currentAppLocalizations().gameRetrySaveCheck();
     }
     return {};
 }
@@ -224,12 +224,13 @@ QVariantList GameDetailScreenModel::pills() const
         add(*m_detail->region, QStringLiteral("plain"));
     if (m_detail->sizeBytes > 0)
         add(gameSizeLabel(m_detail->sizeBytes), QStringLiteral("plain"));
+    const AppLocalizations &l10n = currentAppLocalizations();
     if (m_readiness == Available)
-        add(QStringLiteral("Save found"), QStringLiteral("highlight"));
+        add(l10n.gameSaveFoundPill(), QStringLiteral("highlight"));
     if (!m_detail->bios.isEmpty())
-        add(QStringLiteral("BIOS required"), QStringLiteral("plain"));
+        add(l10n.gameBiosRequired(), QStringLiteral("plain"));
     if (nativeBackend())
-        add(QStringLiteral("Native core · ") + coreLabel(), QStringLiteral("highlight"), QStringLiteral("memory"));
+        add(l10n.gameNativeCore(coreLabel()), QStringLiteral("highlight"), QStringLiteral("memory"));
     else
         add(QStringLiteral("WebView · EmulatorJS"), QStringLiteral("web"), QStringLiteral("web"));
     return out;
@@ -244,29 +245,30 @@ QVariantList GameDetailScreenModel::details() const
     auto add = [&](const QString &label, const QString &value, bool core = false) {
         out.append(QVariantMap{{QStringLiteral("label"), label}, {QStringLiteral("value"), value}, {QStringLiteral("core"), core}});
     };
-    auto addText = [&](const char *label, const std::optional<QString> &value) {
+    auto addText = [&](const QString &label, const std::optional<QString> &value) {
         if (value && !value->isEmpty())
-            add(QString::fromUtf8(label), *value);
+            add(label, *value);
     };
-    addText("Genre", d.genre);
-    addText("Developer", d.developer);
-    addText("Publisher", d.publisher);
-    addText("Franchise", d.franchise);
+    const AppLocalizations &l10n = currentAppLocalizations();
+    addText(l10n.genre(), d.genre);
+    addText(l10n.adminPluginDetailDeveloper(), d.developer);
+    addText(l10n.gameDetailPublisher(), d.publisher);
+    addText(l10n.gameDetailFranchise(), d.franchise);
     if (d.year)
-        add(QStringLiteral("Year"), QString::number(*d.year));
-    addText("Region", d.region);
+        add(l10n.adminLabelYear(), QString::number(*d.year));
+    addText(l10n.gameDetailRegion(), d.region);
     if (d.rating)
-        add(QStringLiteral("Rating"), QString::number(*d.rating, 'f', 1) + QStringLiteral(" / 5"));
-    add(QStringLiteral("File"), d.fileName);
+        add(l10n.gameDetailRating(), QString::number(*d.rating, 'f', 1) + QStringLiteral(" / 5"));
+    add(l10n.gameDetailFile(), d.fileName);
     if (d.sizeBytes > 0)
-        add(QStringLiteral("Size"), gameSizeLabel(d.sizeBytes));
-    add(QStringLiteral("Core"), coreLabel(), canSelectCore());
-    add(QStringLiteral("Save state"), m_readiness == Available ? QStringLiteral("Found") : QStringLiteral("None"));
+        add(l10n.sortBySize(), gameSizeLabel(d.sizeBytes));
+    add(l10n.gameDetailCore(), coreLabel(), canSelectCore());
+    add(l10n.gameDetailSaveState(), m_readiness == Available ? l10n.gameDetailSaveFound() : l10n.none());
     if (!d.bios.isEmpty()) {
         QStringList files;
         for (const GameBios &bios : d.bios)
             files << bios.fileName;
-        add(QStringLiteral("BIOS"), files.join(QStringLiteral(", ")));
+        add(l10n.gameDetailBios(), files.join(QStringLiteral(", ")));
     }
     return out;
 }
@@ -275,7 +277,7 @@ QString GameDetailScreenModel::recommendedCoreLine() const
 {
     if (!m_detail || !m_detail->recommendedCore || *m_detail->recommendedCore == m_detail->core)
         return {};
-    return QStringLiteral("Recommended: ") + games::coreLabel(*m_detail->recommendedCore);
+    return currentAppLocalizations().gameRecommendedCore(games::coreLabel(*m_detail->recommendedCore));
 }
 
 QVariantList GameDetailScreenModel::coreRows() const
@@ -308,7 +310,7 @@ QVariantList GameDetailScreenModel::relatedGames() const
     return out;
 }
 
-QString GameDetailScreenModel::relatedTitle() const { return m_detail ? QStringLiteral("More in ") + m_detail->system : QString(); }
+QString GameDetailScreenModel::relatedTitle() const { return m_detail ? currentAppLocalizations().gameMoreIn(m_detail->system) : QString(); }
 
 bool GameDetailScreenModel::artworkActive() const
 {

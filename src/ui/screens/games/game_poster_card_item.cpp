@@ -291,6 +291,15 @@ void GamePosterCardItem::setArtworkActive(bool active)
     emit artworkActiveChanged();
 }
 
+void GamePosterCardItem::setPointerInUse(bool inUse)
+{
+    if (m_pointerInUse == inUse)
+        return;
+    m_pointerInUse = inUse;
+    emit focusedChanged();
+    updateActive();
+}
+
 void GamePosterCardItem::setFocused(bool focused)
 {
     if (m_focused == focused)
@@ -373,7 +382,7 @@ void GamePosterCardItem::hoverChanged()
 
 void GamePosterCardItem::updateActive()
 {
-    const bool active = hovered() || m_focused;
+    const bool active = (hovered() && m_pointerInUse) || m_focused;
     const qreal scale = m_focusExpansion && active ? m_expandedScale : 1;
     if (active != m_active) {
         m_active = active;

@@ -55,11 +55,15 @@ class GamePosterCardItem : public DrawnItem {
     Q_PROPERTY(bool artworkActive READ artworkActive WRITE setArtworkActive NOTIFY artworkActiveChanged)
     // Shown focused by its owner (the grid or rail keeps the keyboard focus).
     Q_PROPERTY(bool focused READ focused WRITE setFocused NOTIFY focusedChanged)
+    // Whether the pointer steers (not the keys): only then a hovered card is active.
+    Q_PROPERTY(bool pointerInUse READ pointerInUse WRITE setPointerInUse NOTIFY focusedChanged)
     Q_PROPERTY(bool focusExpansion READ focusExpansion WRITE setFocusExpansion NOTIFY focusExpansionChanged)
     // The art box's scale while the card is active and grows.
     Q_PROPERTY(qreal expandedScale READ expandedScale WRITE setExpandedScale NOTIFY focusExpansionChanged)
     Q_PROPERTY(bool hovered READ hovered NOTIFY hoveredChanged)
     Q_PROPERTY(bool isActive READ isActive NOTIFY isActiveChanged)
+    // The focus frame shows (the active card draws it).
+    Q_PROPERTY(bool framed READ isActive NOTIFY isActiveChanged)
     Q_PROPERTY(qreal posterHeight READ posterHeight NOTIFY posterHeightChanged)
     // The address the plain image shows (empty while the retro artwork draws or there is none).
     Q_PROPERTY(QString plainAddress READ plainAddress NOTIFY plainAddressChanged)
@@ -92,6 +96,8 @@ public:
     void setArtworkActive(bool active);
     bool focused() const { return m_focused; }
     void setFocused(bool focused);
+    bool pointerInUse() const { return m_pointerInUse; }
+    void setPointerInUse(bool inUse);
     bool focusExpansion() const { return m_focusExpansion; }
     void setFocusExpansion(bool expansion);
     qreal expandedScale() const { return m_expandedScale; }
@@ -154,6 +160,7 @@ private:
     bool m_suppressFocusGlow = false;
     bool m_artworkActive = true;
     bool m_focused = false;
+    bool m_pointerInUse = true;
     bool m_focusExpansion = true;
     qreal m_expandedScale = 1.05;
     bool m_active = false;

@@ -290,13 +290,13 @@ FocusScope {
             visible: !page.mini
             width: header.width
             spacing: 6
-            GuidePill { id: backPill; objectName: "guideBack"; visible: !page.isTV; icon: "arrow_back"; label: ""; tooltip: L10n.tr.back
+            GuidePill { id: backPill; objectName: "guideBack"; visible: !page.isTV; icon: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"; label: ""; tooltip: L10n.tr.back
                 action: () => screen.returnHome(); KeyNavigation.right: earlierPill; KeyNavigation.down: page.isTV ? null : firstChip }
-            GuidePill { id: earlierPill; objectName: "guideEarlier"; icon: "chevron_left"; tooltip: L10n.tr.guideEarlier
+            GuidePill { id: earlierPill; objectName: "guideEarlier"; icon: LayoutMirroring.enabled ? "chevron_right" : "chevron_left"; tooltip: L10n.tr.guideEarlier
                 action: () => screen.shiftWindow(-1); KeyNavigation.right: nowPill; KeyNavigation.down: page.isTV ? null : firstChip }
             GuidePill { id: nowPill; objectName: "guideNow"; label: L10n.tr.now; action: () => screen.goToNow()
                 KeyNavigation.right: laterPill; KeyNavigation.down: page.isTV ? null : firstChip }
-            GuidePill { id: laterPill; objectName: "guideLater"; icon: "chevron_right"; tooltip: L10n.tr.guideLater
+            GuidePill { id: laterPill; objectName: "guideLater"; icon: LayoutMirroring.enabled ? "chevron_left" : "chevron_right"; tooltip: L10n.tr.guideLater
                 action: () => screen.shiftWindow(1); KeyNavigation.right: sortPill; KeyNavigation.down: page.isTV ? null : firstChip }
             Text {
                 objectName: "guideWindowText"
@@ -500,7 +500,7 @@ FocusScope {
                 id: returnButton
                 objectName: "guideReturn"
                 x: returnSlot.x; y: controlSlots.y + returnSlot.y
-                icon: "arrow_back"
+                icon: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
                 label: "TarvoTV"
                 tooltip: L10n.tr.guideReturnToApp
                 action: () => screen.returnHome()
@@ -514,8 +514,10 @@ FocusScope {
                 id: searchField
                 x: searchBand.searchSlot.x; y: controlSlots.y + searchBand.searchSlot.y
                 height: 40
-                leftPadding: 36
-                rightPadding: 44
+                // The glass at the start, the clear button at the end, mirrored.
+                readonly property bool mirrored: LayoutMirroring.enabled
+                leftPadding: mirrored ? 44 : 36
+                rightPadding: mirrored ? 36 : 44
                 color: "white"
                 placeholderTextColor: Theme.withOpacity("white", 0.5)
                 background: Rectangle {
@@ -525,7 +527,7 @@ FocusScope {
                     border.width: parent.activeFocus ? 2 : 1
                     border.color: parent.activeFocus ? Theme.colors.accent : Theme.withOpacity("white", 0.3)
                     SfSymbol {
-                        x: 10
+                        x: searchField.mirrored ? parent.width - width - 10 : 10
                         anchors.verticalCenter: parent.verticalCenter
                         icon: "search"
                         size: 18
@@ -545,7 +547,7 @@ FocusScope {
             FocusableWrapper {
                 id: searchClear
                 objectName: "guideSearchClear"
-                x: searchField.x + searchField.width - width - 4
+                x: searchField.mirrored ? searchField.x + 4 : searchField.x + searchField.width - width - 4
                 y: searchField.y + (searchField.height - height) / 2
                 width: 36
                 height: 36
@@ -599,7 +601,7 @@ FocusScope {
                 id: jumpButton
                 objectName: "guideJump"
                 x: jumpSlot.x; y: controlSlots.y + jumpSlot.y
-                icon: "arrow_forward"
+                icon: LayoutMirroring.enabled ? "arrow_back" : "arrow_forward"
                 tooltip: L10n.tr.guideJumpToChannel
                 action: () => { if (screen.jumpToChannel(numberField.text)) gridArea.forceActiveFocus() }
                 KeyNavigation.left: numberField
@@ -953,6 +955,11 @@ FocusScope {
             id: gridArea
             objectName: "guideGrid"
             anchors.fill: parent
+            // The grid is a time line: the channels at the left, the times
+            // running from there to the right, in every language (the
+            // arrows' moves in it follow).
+            LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
             visible: screen.body === LiveTvGuideScreenModel.Grid && !page.phoneList
             activeFocusOnTab: true
             Accessible.role: Accessible.Table
@@ -990,9 +997,7 @@ FocusScope {
                 interactive: false
                 clip: true
                 Row {
-                    // The programme rows run from the left in every language:
-                    // their times over them do too, each over its programmes.
-                    LayoutMirroring.enabled: false
+                    // Over the programme rows, each time over its programmes.
                     Repeater {
                         model: screen.rulerLabels
                         delegate: Item {

@@ -61,7 +61,7 @@ FocusScope {
             GuidePill {
                 id: backPill
                 objectName: "recordingsBack"
-                icon: "arrow_back"
+                icon: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
                 tooltip: L10n.tr.back
                 action: () => { if (AppRouter.canPop) AppRouter.pop() }
                 KeyNavigation.left: tabRepeater.itemAt(2)

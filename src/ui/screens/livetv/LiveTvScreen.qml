@@ -117,7 +117,7 @@ FocusScope {
                             }
                             SfSymbol {
                                 anchors.verticalCenter: parent.verticalCenter
-                                icon: "arrow_forward"
+                                icon: LayoutMirroring.enabled ? "arrow_back" : "arrow_forward"
                                 size: 28
                                 color: Theme.withOpacity("white", card.activeFocus ? 0.92 : 0.55)
                             }

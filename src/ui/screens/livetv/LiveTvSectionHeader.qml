@@ -24,7 +24,7 @@ FocusScope {
                 id: back
                 objectName: "liveTvSectionBack"
                 anchors.verticalCenter: parent.verticalCenter
-                icon: "arrow_back"
+                icon: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
                 tooltip: L10n.tr.back
                 size: 44
                 iconSize: 24

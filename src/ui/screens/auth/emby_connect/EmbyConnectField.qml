@@ -46,6 +46,8 @@ FocusScope {
         topPadding: 14
         bottomPadding: 14
         background: Rectangle {
+            // Its accent border is the field's focus frame.
+            objectName: "connectFieldFocusFrame"
             radius: Theme.radius(12)
             color: Theme.withOpacity(Theme.colors.surfaceVariant, 0.6 * Theme.colors.surfaceVariant.a)
             border.width: plain.activeFocus ? 2 : 1

@@ -137,7 +137,7 @@ FocusScope {
                 EmbyConnectButton {
                     id: backButton
                     width: (parent.width - 12) / 2
-                    icon: "arrow_back"
+                    icon: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
                     text: L10n.tr.back
                     enabled: !credentials.authenticating
                     pressAction: () => vm.back()
@@ -222,7 +222,7 @@ FocusScope {
                 EmbyConnectButton {
                     id: listBackButton
                     width: (parent.width - 12) / 2
-                    icon: "arrow_back"
+                    icon: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
                     text: L10n.tr.back
                     pressAction: () => vm.back()
                     KeyNavigation.right: retryButton

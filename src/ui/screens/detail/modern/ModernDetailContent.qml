@@ -161,6 +161,8 @@ FocusScope {
                             height: landscapeCover.height
                             HeroCover {
                                 id: landscapeCover
+                                // At the reading start, the gap after it.
+                                anchors.left: parent.left
                                 book: root.coverIsBook
                                 url: pageModel.hero.posterUrl
                                 placeholderIcon: root.coverIcon

@@ -41,6 +41,8 @@ FocusScope {
     GridView {
         id: grid
         objectName: "modernSeasonGrid"
+        // At the reading start (mirrored, at the right).
+        anchors.left: parent.left
         width: root.columns * cellWidth
         height: Math.ceil(count / Math.max(1, root.columns)) * cellHeight
         cellWidth: root.cardWidth + 12
@@ -67,6 +69,8 @@ FocusScope {
             objectName: index === 0 ? "seasonsFirst" : "modernSeason_" + index
             width: root.cardWidth
             height: grid.cellHeight - 16
+            // Right to left a cell's card stands at its right, the gap after it at its left.
+            transform: Translate { x: season.LayoutMirroring.enabled ? grid.cellWidth - root.cardWidth : 0 }
             look: cardLook
             labelHeight: root.labelHeight
             title: model.title

@@ -44,6 +44,8 @@ FocusScope {
     Column {
         id: column
         objectName: "modernTrackList"
+        // At the reading start (mirrored, at the right) when narrower than the tab.
+        anchors.left: parent.left
         width: root.page && (root.collection || root.page.narrowTracks) ? Math.min(800, root.width) : root.width
         Repeater {
             id: rows
