@@ -608,13 +608,15 @@ FocusScope {
                 text: entry.value.length > 0 ? entry.value : entry.label
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
-                // Whole words on two lines; a word longer than the caption
-                // (a long compound) takes a smaller size rather than a cut.
-                wrapMode: Text.WordWrap
+                // Two lines, broken at words where it can; a caption that
+                // does not fit them (a long compound) takes a smaller size
+                // rather than a cut.
+                height: 26
+                wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
-                fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: 6
+                fontSizeMode: Text.Fit
+                minimumPixelSize: 7
                 font.pixelSize: 10
                 font.weight: Font.DemiBold
                 color: entry.active ? Theme.colors.accent : Theme.withOpacity(Theme.colors.onSurface, 0.55)
