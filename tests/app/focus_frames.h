@@ -11,6 +11,12 @@
 // `_displayFocused`). It counts only where a viewer sees it: shown, not
 // faded out, inside the window and inside every clipping parent. A decoration belongs to the control that holds it,
 // and frames nested in one another belong to one control.
+//
+// A key holder declares how it shows the focus where no control holds the
+// keys: `drawsFocusOnControls` (it draws the one frame on a control it
+// steers, beside it) or `keysOnContent` (its keys act on the picture or the
+// page itself, and no frame is due; also for a control inside it that is
+// hidden with its display).
 
 #include <QColor>
 #include <QMetaProperty>
@@ -39,17 +45,21 @@ inline QRectF seenPartOf(const QQuickItem *item, const QQuickWindow *window)
     return seen.isEmpty() ? QRectF() : seen;
 }
 
+// Whether `item` has the read-only bool property `name` and it is true.
+inline bool readOnlyTrue(const QObject *item, const char *name)
+{
+    const QMetaObject *meta = item->metaObject();
+    const int index = meta->indexOfProperty(name);
+    if (index < 0)
+        return false;
+    const QMetaProperty property = meta->property(index);
+    return property.typeId() == QMetaType::Bool && !property.isWritable() && property.read(item).toBool();
+}
+
 // The control whose focus frame `item` draws; null when it draws none.
 inline QQuickItem *frameOwner(QQuickItem *item)
 {
     const QMetaObject *meta = item->metaObject();
-    const auto readOnlyTrue = [item, meta](const char *name) {
-        const int index = meta->indexOfProperty(name);
-        if (index < 0)
-            return false;
-        const QMetaProperty property = meta->property(index);
-        return property.typeId() == QMetaType::Bool && !property.isWritable() && property.read(item).toBool();
-    };
     if (meta->indexOfProperty("suppressGlow") >= 0 && meta->indexOfProperty("decoration") >= 0)
         return item->property("showing").toBool() ? item->parentItem() : nullptr;
     if (item->objectName().endsWith(QLatin1String("FocusFrame"))) {
@@ -64,9 +74,9 @@ inline QQuickItem *frameOwner(QQuickItem *item)
     // A control with a `highlighted` look of its own is framed by it alone:
     // its `lit`, where it has one too, marks a checked state (a favourite).
     if (meta->indexOfProperty("highlighted") >= 0 && !meta->property(meta->indexOfProperty("highlighted")).isWritable())
-        return readOnlyTrue("highlighted") ? item : nullptr;
+        return readOnlyTrue(item, "highlighted") ? item : nullptr;
     for (const char *look : {"lit", "highlighted", "focusShown", "framed", "focusVisuals", "focusVisible", "_displayFocused"}) {
-        if (readOnlyTrue(look))
+        if (readOnlyTrue(item, look))
             return item;
     }
     return nullptr;
@@ -135,6 +145,27 @@ inline QString focusFrameFault(QQuickWindow *window)
     const bool one = framed.size() == 1 && focused
                      && (holds(framed.front(), focused) || holds(focused, framed.front()) || over(framed.front(), focused));
     if (one)
+        return {};
+    // A key holder that draws the focus on the controls it steers (one
+    // focus node for a whole player) shows one frame, on a control beside it.
+    if (focused && readOnlyTrue(focused, "drawsFocusOnControls") && framed.size() == 1 && focused->parentItem()
+        && holds(focused->parentItem(), framed.front()))
+        return {};
+    // Keys that act on what the screen shows (a picture with its controls
+    // hidden, a page with no control) have no control to frame: none shows.
+    // A control hidden with its display hands them to the content around it.
+    const auto onContent = [window](QQuickItem *item) {
+        if (readOnlyTrue(item, "keysOnContent"))
+            return true;
+        if (!seenPartOf(item, window).isEmpty())
+            return false;
+        for (const QQuickItem *above = item->parentItem(); above; above = above->parentItem()) {
+            if (readOnlyTrue(above, "keysOnContent"))
+                return true;
+        }
+        return false;
+    };
+    if (focused && framed.isEmpty() && onContent(focused))
         return {};
     QStringList shown;
     for (const QQuickItem *owner : framed)

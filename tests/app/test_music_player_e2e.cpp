@@ -332,7 +332,7 @@ private slots:
         QCOMPARE(player()->keys()->queueFocusRow(), 0);
         QQuickItem *row = findNamedItem(named(QStringLiteral("audioQueue")), QStringLiteral("queue-3"));
         QVERIFY(row);
-        QVERIFY(row->property("lit").toBool());
+        QVERIFY(row->property("focusShown").toBool());
         shot(QStringLiteral("queue"));
         press(Qt::Key_Escape);
         leavePlayer();

@@ -45,8 +45,11 @@ FocusScope {
     }
 
     Rectangle {
+        objectName: "trackRowFocusFrame"
         anchors.fill: parent
         color: root.focused ? Qt.rgba(root.focusColor.r, root.focusColor.g, root.focusColor.b, 0.2) : "transparent"
+        border.width: root.focused ? 2 : 0
+        border.color: root.focusColor
     }
 
     SfSymbol {

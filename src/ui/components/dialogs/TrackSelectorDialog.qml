@@ -4,7 +4,7 @@ import TarvoTV
 // Lists options (TrackOption rows), marks the opener's current one and
 // finishes with the index of the chosen one, or with nothing when it was
 // cancelled or dismissed. With no current index the first row holds the
-// focus; an index outside the list marks and focuses none.
+// focus; an index outside the list marks none, and Cancel takes the focus.
 StyledPlayerDialog {
     id: dialog
     property alias options: selection.options
@@ -46,7 +46,11 @@ StyledPlayerDialog {
     }
     onAboutToShow: {
         list.currentIndex = selection.focusRow
-        if (selection.focusRow < 0)
-            list.focus = false
+        // With no row to focus (none listed, or a choice no longer in the
+        // list) the keys start on Cancel, which closes the picker unchanged.
+        if (selection.focusRow >= 0)
+            list.focus = true
+        else
+            dialog.cancelRow.focus = true
     }
 }

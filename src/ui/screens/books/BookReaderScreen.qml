@@ -26,6 +26,20 @@ FocusScope {
     readonly property color chromeBg: fixedLayout ? reader.look.chromeBackground : reader.look.pageBackground
     readonly property bool chromeDark: fixedLayout ? reader.look.chromeDark : reader.look.pageDark
 
+    // A text button of the plain page: a ring while it holds the keys.
+    component PlainPageButton: Button {
+        id: plainButton
+        Rectangle {
+            objectName: "readerButtonFocusFrame"
+            anchors.fill: parent
+            anchors.margins: -2
+            radius: 6
+            color: "transparent"
+            border.width: plainButton.activeFocus && InputModeTracker.keyboardMode ? 2 : 0
+            border.color: Theme.colors.accent
+        }
+    }
+
     BookReaderScreenModel {
         id: reader
         objectName: "bookReaderModel"
@@ -95,7 +109,7 @@ FocusScope {
                         Text { id: chipText; anchors.centerIn: parent; text: modelData; textFormat: Text.PlainText; color: Theme.colors.onSurface; font.pixelSize: 13 }
                     }
                 }
-                Button {
+                PlainPageButton {
                     id: readButton
                     objectName: "readerReadButton"
                     enabled: !reader.updatingPlayed
@@ -103,7 +117,7 @@ FocusScope {
                     KeyNavigation.right: reloadButton
                     onClicked: reader.setPlayed(!reader.played)
                 }
-                Button {
+                PlainPageButton {
                     id: reloadButton
                     objectName: "readerReloadButton"
                     enabled: reader.canReload
@@ -138,7 +152,7 @@ FocusScope {
             Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; text: L10n.tr.readerFallbackModeActive; textFormat: Text.PlainText; color: Theme.colors.onSurface; font.pixelSize: 18; font.weight: Font.DemiBold }
             Text { objectName: "readerFallbackMessage"; width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: reader.fallbackMessage; textFormat: Text.PlainText; color: Theme.colors.onSurface }
             Text { width: parent.width; horizontalAlignment: Text.AlignHCenter; wrapMode: Text.Wrap; text: L10n.tr.reloadReaderPlatformHint; textFormat: Text.PlainText; color: Theme.withOpacity(Theme.colors.onSurface, 0.7); font.pixelSize: 12 }
-            Button {
+            PlainPageButton {
                 id: externalButton
                 objectName: "readerOpenExternally"
                 anchors.horizontalCenter: parent.horizontalCenter

@@ -62,6 +62,9 @@ FocusScope {
         objectName: "liveTvPlayerKeys"
         anchors.fill: parent
         focus: true
+        // Its keys act on the picture: outside TV, and on TV while the
+        // overlay is away (no control to frame).
+        readonly property bool keysOnContent: !page.tv || !page.overlayShown
         Accessible.role: Accessible.Pane
         Accessible.name: page.ready ? page.st.channelName : ""
         // While the guide is over the picture every key is the guide's.

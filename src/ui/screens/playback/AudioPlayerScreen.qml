@@ -244,6 +244,8 @@ FocusScope {
     component ProgressBar: Column {
         id: progress
         property bool keyFocused: false
+        // The lit, haloed handle is the bar's focus frame.
+        readonly property bool focusShown: keyFocused && page.keyboard
         spacing: 2
         Slider {
             id: slider
@@ -416,8 +418,11 @@ FocusScope {
                 objectName: "queue-" + model.queueIndex
                 required property var model
                 required property int index
-                readonly property bool keyFocused: page.ready && page.st.wide && page.st.keys.queueFocusRow === index && page.keyboard
-                readonly property bool lit: (page.ready && page.st.queue.hoveredRow === index) || keyFocused
+                readonly property bool keyFocused: page.ready && page.st.wide && page.st.keys.focusArea === AudioPlayerKeys.PanelBody
+                                                  && page.st.keys.queueFocusRow === index && page.keyboard
+                // Tinted under the pointer or the keys; only the keys' row is framed.
+                readonly property bool shaded: (page.ready && page.st.queue.hoveredRow === index) || keyFocused
+                readonly property bool focusShown: keyFocused
                 // While a long-pressed row is dragged: how far it follows the pointer.
                 property real dragOffset: 0
                 width: ListView.view.width
@@ -440,8 +445,8 @@ FocusScope {
                     anchors.topMargin: 3
                     anchors.bottomMargin: 3
                     radius: 10
-                    color: row.lit ? Theme.withOpacity(Theme.colors.accent, 0.22) : "transparent"
-                    border.width: row.lit ? 2 : 0
+                    color: row.shaded ? Theme.withOpacity(Theme.colors.accent, 0.22) : "transparent"
+                    border.width: row.keyFocused ? 2 : 0
                     border.color: Theme.colors.accent
                     Behavior on color { ColorAnimation { duration: 120 } }
                 }
@@ -558,6 +563,8 @@ FocusScope {
         anchors.fill: parent
         visible: page.ready && page.st.wide && !page.st.audiobookView
         focus: visible
+        // It holds the keys; the focus is drawn on the controls it steers.
+        readonly property bool drawsFocusOnControls: true
         Keys.onPressed: event => { event.accepted = page.st.keys.handleKeyEvent(event) }
 
         Connections {
@@ -574,6 +581,8 @@ FocusScope {
             width: parent.width - 48
             height: 56
             IconButton {
+                // At the reading side's start: anchored, it mirrors.
+                anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 visible: page.ready && !page.st.tv
                 icon: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
@@ -942,7 +951,10 @@ FocusScope {
         color: selected ? Theme.colors.accent : (activeFocus ? Theme.withOpacity(Theme.colors.onSurface, 0.24)
                                                              : Theme.withOpacity(Theme.colors.onSurface, 0.08))
         border.width: activeFocus ? 2 : 0
-        border.color: Theme.colors.accent
+        // On the chosen chip's accent fill the ring takes the text's colour.
+        border.color: selected ? Theme.colors.onAccent : Theme.colors.accent
+        // Its outline is its focus frame.
+        readonly property bool focusShown: activeFocus
         activeFocusOnTab: true
         Accessible.role: Accessible.RadioButton
         Accessible.name: label

@@ -14,6 +14,8 @@ FocusScope {
     RequestInitialFocus {
         anchors.fill: parent
         focus: true
+        // A page without controls: the keys have nothing to frame.
+        readonly property bool keysOnContent: true
         Text {
             anchors.centerIn: parent
             text: L10n.tr.nextUp

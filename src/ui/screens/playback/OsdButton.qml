@@ -55,7 +55,9 @@ FocusScope {
         radius: width / 2
         color: root.tv && root.activeFocus ? Qt.rgba(1, 1, 1, 0.22)
              : (!root.tv && (mouse.containsMouse || root.activeFocus) ? Qt.rgba(1, 1, 1, 0.12) : "transparent")
-        border.width: root.tv && root.activeFocus ? 2 : 0
+        // Outside TV the ring shows while the keys steer (a pointer's
+        // hover only tints the button).
+        border.width: root.activeFocus && (root.tv || InputModeTracker.keyboardMode) ? 2 : 0
         border.color: "white"
         Behavior on color { ColorAnimation { duration: 150 } }
     }

@@ -37,6 +37,8 @@ FocusScope {
         objectName: "photoLayer"
         anchors.fill: parent
         clip: true
+        // It holds the keys while the overlay is away: they act on the photo.
+        readonly property bool keysOnContent: true
 
         BusyIndicatorRing {
             objectName: "photoLoading"

@@ -16,6 +16,9 @@ FocusScope {
     readonly property bool tv: ready && st.isTv
     readonly property bool desktop: ready && !st.isTv && !st.isPhone
     property string message
+    // Held by the screen itself, the keys act on the picture (seek, volume):
+    // outside TV always, on TV while the display is away.
+    readonly property bool keysOnContent: !page.tv || !osd.visible
 
     focus: true
 

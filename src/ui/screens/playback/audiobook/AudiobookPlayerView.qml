@@ -17,7 +17,9 @@ FocusScope {
     readonly property bool ready: book !== null
     readonly property bool keys: ready && book.dpadNav
     readonly property bool keyboard: InputModeTracker.keyboardMode
-    readonly property bool ringsShown: keys && keyboard
+    // The rings of the view's own focus, while its key node holds the keys
+    // (a sheet's tile holds them while the sheet is open).
+    readonly property bool ringsShown: keys && keyboard && keyNode.activeFocus
     readonly property color noteColor: Theme.navColorCycle.length >= 2 ? Theme.navColorCycle[1] : Theme.colors.accent
     // Read from the right, the timelines run from the right too.
     readonly property bool rightToLeft: LayoutMirroring.enabled
@@ -67,6 +69,7 @@ FocusScope {
 
     // The focus halo around a control: a ring and a soft fill while focused.
     component FocusRing: Rectangle {
+        objectName: "audiobookRingFocusFrame"
         property bool shown: false
         property real pad: 4
         anchors.fill: parent
@@ -124,6 +127,8 @@ FocusScope {
         border.width: activeFocus || tileHover.hovered ? 2 : (selected ? 1.5 : 1)
         border.color: activeFocus || tileHover.hovered ? Theme.colors.accent
                                                         : Theme.withOpacity(Theme.colors.onSurface, selected ? 0.8 : 0.15)
+        // Its accent outline is its focus frame.
+        readonly property bool focusShown: activeFocus
         activeFocusOnTab: true
         Accessible.role: Accessible.RadioButton
         Accessible.name: label
@@ -603,9 +608,15 @@ FocusScope {
                 text: entry.value.length > 0 ? entry.value : entry.label
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
+                // Two lines, broken at words where it can; a caption that
+                // does not fit them (a long compound) takes a smaller size
+                // rather than a cut.
+                height: 26
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
+                fontSizeMode: Text.Fit
+                minimumPixelSize: 7
                 font.pixelSize: 10
                 font.weight: Font.DemiBold
                 color: entry.active ? Theme.colors.accent : Theme.withOpacity(Theme.colors.onSurface, 0.55)
@@ -1010,6 +1021,8 @@ FocusScope {
         objectName: "audiobookKeys"
         anchors.fill: parent
         focus: true
+        // It holds the keys; the rings are drawn on the controls it steers.
+        readonly property bool drawsFocusOnControls: true
         Keys.onPressed: event => { event.accepted = view.ready && view.book.navigation.handleKeyEvent(event) }
     }
 
