@@ -199,6 +199,48 @@ private slots:
             QVERIFY2(signInAgain(), qPrintable(router().path() + QLatin1Char(' ') + focusedName()));
         }
     }
+
+    // From the Switch User dialog's Select Server to the server list, then
+    // its Connect to Server dialog: Escape or Back from the address field,
+    // empty or typed in, closes it and the keys are on Add Server again.
+    void connectDialogClosesFromItsField_data()
+    {
+        QTest::addColumn<int>("back");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("escape, empty") << int(Qt::Key_Escape) << QString();
+        QTest::newRow("back, empty") << int(Qt::Key_Back) << QString();
+        QTest::newRow("escape, typed") << int(Qt::Key_Escape) << QStringLiteral("h");
+        QTest::newRow("back, typed") << int(Qt::Key_Back) << QStringLiteral("h");
+    }
+    void connectDialogClosesFromItsField()
+    {
+        QFETCH(int, back);
+        QFETCH(QString, typed);
+        if (m_layout == QLatin1String("tv") && !typed.isEmpty())
+            QSKIP("On TV the system text entry, once typed in, still keeps the back key");
+        if (router().path() != QLatin1String("/server-select")) {
+            QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
+            QVERIFY2(focusTheAccountButton(), qPrintable(focusedName()));
+            key(Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(panel(), 10000);
+            QTRY_VERIFY2_WITH_TIMEOUT(focusInPanel(), qPrintable(focusedName()), 10000);
+            QVERIFY(pressUntilFocused(window(), Qt::Key_Down, QStringLiteral("accountSelectServer"), 4));
+            key(Qt::Key_Return);
+            QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/server-select"), 20000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(window()->contentItem(), QStringLiteral("addServerButton")), 20000);
+        QVERIFY(pressUntilFocused(window(), Qt::Key_Down, QStringLiteral("addServerButton"), 4));
+        QQuickItem *opener = window()->activeFocusItem();
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("addServerAddress"), 10000);
+        for (const QChar c : typed)
+            QTest::keyClick(window(), c.toLatin1());
+        shot(QStringLiteral("connect-to-server"));
+        key(back);
+        QTRY_VERIFY_WITH_TIMEOUT(!findVisibleNamedItem(window()->contentItem(), QStringLiteral("addServerAddress")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(window()->activeFocusItem(), opener, 10000);
+        QCOMPARE(router().path(), QStringLiteral("/server-select"));
+    }
 };
 
 TARVO_TEST_MAIN(AccountDialogEndToEndTest)

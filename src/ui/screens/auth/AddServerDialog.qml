@@ -14,7 +14,8 @@ FocusRestoringDialog {
     // An address to connect to as soon as the dialog is shown (given at start).
     property string startAddress
 
-    textFieldKeepsBack: !FormFactor.isTV
+    // Back closes it from the address field too, as from its buttons.
+    textFieldKeepsBack: false
     onAboutToShow: {
         vm.dialogOpen = true
         addressField.text = startAddress
