@@ -1,6 +1,7 @@
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // The three-way episode filter (all, unwatched, in progress) with a "Jump to
 // Next Up" button beside it (disabled without a jump action). Left and
@@ -30,7 +31,7 @@ Flow {
         objectName: "episodeFilterSegments"
         Repeater {
             id: segments
-            model: ["All", "Unwatched", "In Progress"]
+            model: [L10n.tr.all, L10n.tr.unwatched, L10n.tr.filterInProgress]
             delegate: FocusableWrapper {
                 id: segment
                 required property string modelData
