@@ -275,7 +275,8 @@ FocusScope {
                         Accessible.role: Accessible.List
                         Accessible.name: L10n.tr.adminTriggers
                         Keys.onUpPressed: event => { if (currentIndex <= 0) addButton.forceActiveFocus(); else decrementCurrentIndex() }
-                        delegate: Item {
+                        // A scope: the row hands the keys on to its remove button.
+                        delegate: FocusScope {
                             id: triggerRow
                             required property int index
                             required property var model
