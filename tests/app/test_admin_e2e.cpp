@@ -96,6 +96,23 @@ private:
         QVERIFY(applyScreenshotSize(m_window));
     }
     // The demo administrator, by keys, with the password when asked for it.
+    // The administrator on the dashboard while one session plays Big Buck
+    // Bunny at 30 % of its length; null when a step failed or it never showed.
+    QQuickItem *dashboardWithAPlayingSession()
+    {
+        m_server->setSessions(nlohmann::json::array(
+            {{{"Id", "s1"}, {"UserName", "demo"}, {"Client", "Jellyfin Web"}, {"DeviceName", "Firefox"},
+              {"NowPlayingItem", {{"Name", "Big Buck Bunny"}, {"RunTimeTicks", 6'000'000'000LL}}},
+              {"PlayState", {{"PositionTicks", 1'800'000'000LL}}}}}));
+        startApp();
+        signInAdministrator();
+        openAdministration();
+        if (QTest::currentTestFailed())
+            return nullptr;
+        QQuickItem *screen = nullptr;
+        (void)QTest::qWaitFor([&] { return (screen = named(QStringLiteral("adminDashboardScreen"))) != nullptr; }, 10000);
+        return screen;
+    }
     void signInAdministrator() { QVERIFY(signInDemoAdministratorAtHome(*m_app, m_window)); }
     // Settings panel › Administration, by keys. The TV layout's panel offers
     // no Administration entry: there the area is opened by its path.
@@ -534,17 +551,10 @@ private slots:
     // confirmed, reaches the server.
     void dashboardByKeys()
     {
-        m_server->setSessions(nlohmann::json::array(
-            {{{"Id", "s1"}, {"UserName", "demo"}, {"Client", "Jellyfin Web"}, {"DeviceName", "Firefox"},
-              {"NowPlayingItem", {{"Name", "Big Buck Bunny"}, {"RunTimeTicks", 6'000'000'000LL}}},
-              {"PlayState", {{"PositionTicks", 1'800'000'000LL}}}}}));
-        startApp();
-        signInAdministrator();
-        openAdministration();
+        QQuickItem *screen = dashboardWithAPlayingSession();
         if (QTest::currentTestFailed())
             return;
-        QQuickItem *screen = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((screen = named(QStringLiteral("adminDashboardScreen"))), 10000);
+        QVERIFY(screen);
         QObject *dashboard = screen->property("model").value<QObject *>();
         QVERIFY(dashboard);
         QTRY_VERIFY_WITH_TIMEOUT(!dashboard->property("loading").toBool(), 10000);
@@ -744,17 +754,10 @@ private slots:
         m_admin->tasks()[0]["State"] = "Running";
         m_admin->tasks()[0]["CurrentProgressPercentage"] = 40;
         m_admin->tasks()[1]["State"] = "Cancelling";
-        m_server->setSessions(nlohmann::json::array(
-            {{{"Id", "s1"}, {"UserName", "demo"}, {"Client", "Jellyfin Web"}, {"DeviceName", "Firefox"},
-              {"NowPlayingItem", {{"Name", "Big Buck Bunny"}, {"RunTimeTicks", 6'000'000'000LL}}},
-              {"PlayState", {{"PositionTicks", 1'800'000'000LL}}}}}));
-        startApp();
-        signInAdministrator();
-        openAdministration();
+        QQuickItem *screen = dashboardWithAPlayingSession();
         if (QTest::currentTestFailed())
             return;
-        QQuickItem *screen = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((screen = named(QStringLiteral("adminDashboardScreen"))), 10000);
+        QVERIFY(screen);
         const auto colourOf = [screen](const char *expression) {
             QQmlExpression e(qmlContext(screen), screen, QString::fromLatin1(expression));
             return e.evaluate().value<QColor>();
