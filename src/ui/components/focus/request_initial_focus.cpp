@@ -182,8 +182,10 @@ void RequestInitialFocus::attempt(int n)
     }
     if (n + 1 < kMaxAttempts) {
         m_nextAttempt = n + 1;
-        if (!m_retry)
-            m_retry = (part<InitialFocusGate>() ? part<InitialFocusGate>()->timers() : *Clock::system()).createTimer();
+        if (!m_retry) {
+            const InitialFocusGate *gate = part<InitialFocusGate>();
+            m_retry = (gate ? gate->timers() : *Clock::system()).createTimer();
+        }
         m_retry->start(std::chrono::milliseconds(kRetryMs), false, [this] { attempt(m_nextAttempt); });
     }
 }
