@@ -8,6 +8,7 @@
 #include "application_start.h"
 #include "detail_row_walk.h"
 #include "data/downloads/download_service.h"
+#include "data/repositories/offline_repository.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
@@ -20,6 +21,7 @@
 #include "fakes/fake_player_media.h"
 #include "quick_items.h"
 #include "session_fakes/session_fakes.h"
+#include "test_clips.h"
 #include "test_registry.h"
 #include "util/services/service_registry.h"
 
@@ -41,6 +43,25 @@ namespace {
 const char *const kFilm = "f7f7f7f7f7f7f7f7f7f7f7f7f7f7f7f7";
 // A film larger than any drive the tests run on.
 const char *const kHugeFilm = "f8f8f8f8f8f8f8f8f8f8f8f8f8f8f8f8";
+// Small Matroska films: the first with the MP4 rendition the server sends
+// for a transcode to MP4, the second without (its transcode is the
+// Matroska file itself).
+const char *const kTranscodedFilm = "f9f9f9f9f9f9f9f9f9f9f9f9f9f9f9f9";
+const char *const kUntranscodedFilm = "fafafafafafafafafafafafafafafafa";
+
+json smallFilm(const char *id, const char *name)
+{
+    const json streams = json::array({{{"Type", "Video"}, {"Index", 0}, {"Width", 1920}, {"Codec", "h264"}},
+                                      {{"Type", "Audio"}, {"Index", 1}, {"Language", "eng"}, {"Codec", "aac"}}});
+    return {{"Id", id},
+            {"Name", name},
+            {"Type", "Movie"},
+            {"MediaType", "Video"},
+            {"ProductionYear", 2021},
+            {"RunTimeTicks", 20'000'000LL},
+            {"MediaStreams", streams},
+            {"MediaSources", json::array({{{"Id", id}, {"Container", "mkv"}, {"Size", 200'000}, {"MediaStreams", streams}}})}};
+}
 
 json filmWithVersions()
 {
@@ -209,14 +230,21 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_server = std::make_unique<FakeMediaServer>();
+        const QString media = m_dir.filePath(QStringLiteral("media"));
+        QVERIFY(QDir().mkpath(media));
+        for (const char *id : {kTranscodedFilm, kUntranscodedFilm})
+            QVERIFY(makeVideoClip(media + u'/' + QString::fromLatin1(id) + QStringLiteral(".mkv"), 320, 180, 2));
+        QVERIFY(makeVideoClip(media + u'/' + QString::fromLatin1(kTranscodedFilm) + QStringLiteral(".transcode.mp4"), 320,
+                              180, 2));
+        m_server = std::make_unique<FakeMediaServer>(FakeMediaServerOptions{.mediaDir = media});
         QVERIFY(m_server->start());
         m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
         // The guest administers the server, downloads and manages subtitles.
         m_server->mergeUserPolicy(QStringLiteral("guest"), {{"IsAdministrator", true},
                                                              {"EnableContentDownloading", true},
                                                              {"EnableSubtitleManagement", true}});
-        m_server->putItems(json::array({filmWithVersions(),
+        m_server->putItems(json::array({filmWithVersions(), smallFilm(kTranscodedFilm, "Tidewater"),
+                                        smallFilm(kUntranscodedFilm, "Saltmarsh"),
                                         {{"Id", kHugeFilm},
                                          {"Name", "Vaste"},
                                          {"Type", "Movie"},
@@ -373,6 +401,57 @@ private slots:
         shot(QStringLiteral("refused-storage-fr"));
         const auto downloads = m_app->registry().get<DownloadService>();
         QVERIFY(!downloads->activeDownloads().value(film).queued);
+        QVERIFY(!downloads->hasDownloadedFiles(film));
+    }
+
+    // A download at a transcoded quality, picked by keys in German: the
+    // server's MP4 is kept; a transcode whose bytes are not an MP4 is
+    // refused by the file check and nothing is kept.
+    void transcodedDownloadKeepsOnlyAnMp4_data()
+    {
+        QTest::addColumn<QString>("film");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("the server sends an MP4") << QString::fromLatin1(kTranscodedFilm) << true;
+        QTest::newRow("the server sends Matroska") << QString::fromLatin1(kUntranscodedFilm) << false;
+    }
+
+    void transcodedDownloadKeepsOnlyAnMp4()
+    {
+        if (m_tv)
+            QSKIP("The TV layout offers no downloads");
+        QFETCH(QString, film);
+        QFETCH(bool, kept);
+        const std::shared_ptr<UserPreferences> preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(UserPreferences::languageOverride, QStringLiteral("de")));
+        const auto restore = qScopeGuard(
+            [&preferences] { awaitTask(preferences->set(UserPreferences::languageOverride, QStringLiteral("system"))); });
+        const AppLocalizations de = lookupAppLocalizations(LocaleTag::parse(u"de"));
+        m_app->openLink(QStringLiteral("tarvotv://open?id=") + film);
+        waitReady(film);
+        QTRY_VERIFY_WITH_TIMEOUT(walk().allKeys().contains(QStringLiteral("download")), 20000);
+        QVERIFY(focusEntry(QStringLiteral("download")));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(pickerOpen(de.downloadQuality()), 5000);
+        toLastPickerRow();
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!pickerOpen(de.downloadQuality()), 5000);
+        const auto downloads = m_app->registry().get<DownloadService>();
+        if (kept) {
+            QTRY_VERIFY_WITH_TIMEOUT(downloads->hasDownloadedFiles(film), 60000);
+            // Kept under the name the transcode's container gives, holding an MP4.
+            const std::optional<DownloadedItem> row =
+                awaitTask(m_app->registry().get<OfflineRepository>()->getItem(film));
+            QVERIFY(row && row->localFilePath);
+            QVERIFY2(row->localFilePath->endsWith(QLatin1String(".mp4")), qPrintable(*row->localFilePath));
+            QFile stored(*row->localFilePath);
+            QVERIFY(stored.open(QIODevice::ReadOnly));
+            QCOMPARE(stored.read(8).mid(4), QByteArray("ftyp"));
+            return;
+        }
+        // The check's own sentence, which names the container the bytes were not.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            windowShows(QStringLiteral("Saltmarsh: Downloaded file signature does not match extension .mp4")), 60000);
+        shot(QStringLiteral("refused-transcode-de"));
         QVERIFY(!downloads->hasDownloadedFiles(film));
     }
 

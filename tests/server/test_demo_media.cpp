@@ -133,6 +133,15 @@ private slots:
             QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
             QCOMPARE(reply->readAll().size(), QFileInfo(QDir(data.path()).filePath(clip.fileName)).size());
             reply->deleteLater();
+            // A transcode to MP4 (as a download at a lower quality asks) is an MP4.
+            QNetworkReply *transcode = network.get(QNetworkRequest(
+                QUrl(server.baseUrl() + QStringLiteral("/Videos/") + id
+                     + QStringLiteral("/stream?Static=false&videoCodec=hevc&container=mp4"))));
+            QSignalSpy transcoded(transcode, &QNetworkReply::finished);
+            QVERIFY(transcoded.wait(30000));
+            QCOMPARE(transcode->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+            QCOMPARE(transcode->readAll().mid(4, 4), QByteArray("ftyp"));
+            transcode->deleteLater();
         }
         QVERIFY(films > 0 && episodes > 0);
 

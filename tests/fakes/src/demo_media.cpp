@@ -239,6 +239,22 @@ bool DemoMedia::linkItems()
     return ok;
 }
 
+QString DemoMedia::renditionOf(const DemoClip &clip)
+{
+    return QFileInfo(clip.fileName).completeBaseName() + QStringLiteral(".transcode.mp4");
+}
+
+QList<DemoClip> DemoMedia::missingRenditions() const
+{
+    const QDir dir(m_dataDir);
+    QList<DemoClip> out;
+    for (const DemoClip &clip : {m_film, m_episode}) {
+        if (QFileInfo::exists(dir.filePath(clip.fileName)) && !QFileInfo::exists(dir.filePath(renditionOf(clip))))
+            out.append(clip);
+    }
+    return out;
+}
+
 void DemoMedia::prepare(std::function<void(bool, const QString &)> done)
 {
     m_done = std::move(done);
@@ -256,7 +272,7 @@ void DemoMedia::prepare(std::function<void(bool, const QString &)> done)
         if (!QFileInfo::exists(dir.filePath(clip.fileName)))
             m_missing.append(clip);
     }
-    if (m_missing.isEmpty()) {
+    if (m_missing.isEmpty() && missingRenditions().isEmpty()) {
         m_done(true, QStringLiteral("playable clips in %1").arg(m_dataDir));
         return;
     }
@@ -270,6 +286,27 @@ void DemoMedia::prepare(std::function<void(bool, const QString &)> done)
 void DemoMedia::makeNext()
 {
     if (m_missing.isEmpty()) {
+        if (const QList<DemoClip> unconverted = missingRenditions(); !unconverted.isEmpty()) {
+            const DemoClip clip = unconverted.first();
+            const QDir dir(m_dataDir);
+            const QString partial = dir.filePath(renditionOf(clip) + QStringLiteral(".part"));
+            // The picture and the sounds copied, not encoded again: an MP4 of
+            // the same streams, as a server's transcode to MP4 would be.
+            const QStringList arguments{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                                        QStringLiteral("-y"), QStringLiteral("-i"), dir.filePath(clip.fileName),
+                                        QStringLiteral("-map"), QStringLiteral("0:v"), QStringLiteral("-map"), QStringLiteral("0:a"),
+                                        QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-movflags"),
+                                        QStringLiteral("+faststart"), QStringLiteral("-f"), QStringLiteral("mp4"), partial};
+            runFfmpeg(arguments, [this, clip, partial](bool ok, const QByteArray &output) {
+                if (!ok || !QFile::rename(partial, QDir(m_dataDir).filePath(renditionOf(clip)))) {
+                    QFile::remove(partial);
+                    m_done(false, QStringLiteral("ffmpeg could not make %1: %2").arg(renditionOf(clip), QString::fromLocal8Bit(output)));
+                    return;
+                }
+                makeNext();
+            });
+            return;
+        }
         fitLibrary(); // the clips' sizes, now that they exist
         m_done(true, QStringLiteral("playable clips made in %1").arg(m_dataDir));
         return;

@@ -54,6 +54,11 @@ private:
     bool linkItems();
     const DemoClip &clipFor(const std::string &type) const;
     void makeNext();
+    // The clip's MP4 copy that the server answers a transcode to MP4 with,
+    // "<clip's name>.transcode.mp4" beside it.
+    static QString renditionOf(const DemoClip &clip);
+    // The clips made whose rendition is missing.
+    QList<DemoClip> missingRenditions() const;
     // ffmpeg with these arguments; `done` hears whether it succeeded, and
     // what it wrote.
     void runFfmpeg(const QStringList &arguments, std::function<void(bool ok, const QByteArray &output)> done);
