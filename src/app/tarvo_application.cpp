@@ -768,6 +768,7 @@ void TarvoApplication::openLink(const QString &link)
 
 void TarvoApplication::shutdown()
 {
+    m_deferredStartup.close();
     AppExit::setCloseHook(AppExit::Stage::stopPlayback, nullptr);
     if (m_geometryKeeper)
         m_geometryKeeper->saveNow();
@@ -834,6 +835,7 @@ void TarvoApplication::registerSeerrNotifications(FloatingNotifications &cards)
 
 QCoro::Task<> TarvoApplication::initDeferredStartupServices()
 {
+    const FlowTicket ticket = m_deferredStartup.start(this);
     // The background downloader: its holding queue, staging folder and task
     // records (failures ignored: the first download tries again).
     if (const std::shared_ptr<BackgroundDownloadCoordinator> coordinator =
@@ -843,6 +845,8 @@ QCoro::Task<> TarvoApplication::initDeferredStartupServices()
         } catch (const std::exception &error) {
             qCWarning(lcStartup) << "the background downloader did not start:" << error.what();
         }
+        if (!ticket)
+            co_return;
     }
     // Download notifications. Failures are ignored: this platform has no
     // notification area, so the notifications stay silent.
@@ -853,6 +857,8 @@ QCoro::Task<> TarvoApplication::initDeferredStartupServices()
         } catch (const std::exception &error) {
             qCDebug(lcStartup) << "download notifications are not shown:" << error.what();
         }
+        if (!ticket)
+            co_return;
     }
     // Request notifications: the local-notification facility, then the route
     // of a notification that launched the application; the first failure
@@ -864,6 +870,8 @@ QCoro::Task<> TarvoApplication::initDeferredStartupServices()
         } catch (const std::exception &error) {
             qCDebug(lcStartup) << "request notifications show as banners only:" << error.what();
         }
+        if (!ticket)
+            co_return;
     }
     // Push messages exist on other platforms only.
     if constexpr (PushMessagingService::kPlatformHasPushMessages) {

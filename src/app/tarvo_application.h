@@ -6,6 +6,8 @@
 #include "util/device/device_performance.h"
 #include "util/window/window_geometry.h"
 
+#include <async_support/flow_guard.h>
+
 #include <QObject>
 #include <QStringList>
 
@@ -193,6 +195,9 @@ private:
     WindowRestorePlan m_restorePlan;
     std::unique_ptr<WindowGeometryKeeper> m_geometryKeeper;
     std::unique_ptr<ThemeBinding> m_themeBinding;
+    // The services started after the first frame: a run that ends before
+    // they are up leaves them to finish without it.
+    FlowGeneration m_deferredStartup;
     // Registered with the services; they own it.
     NavigationSystem *m_navigation = nullptr;
     ApplicationWiring *m_wiring = nullptr;
