@@ -52,6 +52,7 @@
 #include "ui/navigation/deep_link_navigator.h"
 #include "ui/navigation/global_shortcut_scope.h"
 #include "ui/navigation/navigation_system.h"
+#include "ui/theme/glass_quality_governor.h"
 #include "ui/theme/theme_binding.h"
 #include "ui/navigation/route_observers.h"
 #include "ui/navigation/route_page.h"
@@ -625,6 +626,9 @@ void TarvoApplication::runRootWindow()
         qCInfo(lcStartup) << "drawn by a software rasterizer (" << WindowSurface::openGLRenderer()
                           << "): the window has no depth or stencil buffer";
 
+    m_glassQuality = std::make_unique<GlassQualityGovernor>(preferences, m_theme->look());
+    m_glassQuality->watch(m_window);
+
     const SavedWindowGeometry saved = savedGeometry(*preferences);
     m_restorePlan = planWindowRestore(saved, screenWorkAreas());
     m_geometryKeeper = std::make_unique<WindowGeometryKeeper>(
@@ -776,6 +780,8 @@ void TarvoApplication::shutdown()
     if (store)
         store->flushBlocking();
     m_engine.reset();
+    // Measured frames come from the window's render thread: it goes with the window.
+    m_glassQuality.reset();
     // Links and state wiring hold on to session services: they go first.
     delete std::exchange(m_deepLinks, nullptr);
     delete std::exchange(m_deepLinkSessions, nullptr);

@@ -43,6 +43,7 @@ class L10n;
 class PreferencesQml;
 class NavigationSystem;
 class ThemeBinding;
+class GlassQualityGovernor;
 class ThemeSystem;
 class WindowGeometryKeeper;
 struct GlobalShortcutHooks;
@@ -195,6 +196,7 @@ private:
     WindowRestorePlan m_restorePlan;
     std::unique_ptr<WindowGeometryKeeper> m_geometryKeeper;
     std::unique_ptr<ThemeBinding> m_themeBinding;
+    std::unique_ptr<GlassQualityGovernor> m_glassQuality;
     // The services started after the first frame: a run that ends before
     // they are up leaves them to finish without it.
     FlowGeneration m_deferredStartup;
