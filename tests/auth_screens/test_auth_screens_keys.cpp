@@ -419,7 +419,7 @@ private slots:
         QQuickItem *embyMark = findNamedItem(item(QStringLiteral("embyConnectButton")), QStringLiteral("serverMark"));
         QVERIFY(embyMark && embyMark->parentItem()->isVisible());
         QVERIFY(embyMark->parentItem()->property("emby").toBool());
-        QVERIFY(!findNamedItem(item(QStringLiteral("addServerButton")), QStringLiteral("serverMark"))->parentItem()->isVisible());
+        QVERIFY(!findNamedItem(item(QStringLiteral("addServerButton")), QStringLiteral("serverMark")));
 
         QTRY_COMPARE(focusedName(), QStringLiteral("addServerButton"));
         key(Qt::Key_Return);

@@ -71,13 +71,17 @@ FocusScope {
             size: button.fontSize + 3
             color: content.color
         }
-        ServerTypeIcon {
+        // Made only for a button that shows a server mark.
+        Loader {
             id: mark
-            visible: button.serverMark.length > 0
+            visible: active
+            active: button.serverMark.length > 0
             anchors.verticalCenter: parent.verticalCenter
-            serverKind: visible ? button.serverMark : "jellyfin"
-            size: button.fontSize + 3
-            color: content.color
+            sourceComponent: ServerTypeIcon {
+                serverKind: button.serverMark
+                size: button.fontSize + 3
+                color: content.color
+            }
         }
         Text {
             id: label
