@@ -52,6 +52,7 @@
 #include "ui/navigation/deep_link_navigator.h"
 #include "ui/navigation/global_shortcut_scope.h"
 #include "ui/navigation/navigation_system.h"
+#include "ui/theme/glass_quality_governor.h"
 #include "ui/theme/theme_binding.h"
 #include "ui/navigation/route_observers.h"
 #include "ui/navigation/route_page.h"
@@ -625,6 +626,9 @@ void TarvoApplication::runRootWindow()
         qCInfo(lcStartup) << "drawn by a software rasterizer (" << WindowSurface::openGLRenderer()
                           << "): the window has no depth or stencil buffer";
 
+    m_glassQuality = std::make_unique<GlassQualityGovernor>(preferences, m_theme->look());
+    m_glassQuality->watch(m_window);
+
     const SavedWindowGeometry saved = savedGeometry(*preferences);
     m_restorePlan = planWindowRestore(saved, screenWorkAreas());
     m_geometryKeeper = std::make_unique<WindowGeometryKeeper>(
@@ -768,6 +772,7 @@ void TarvoApplication::openLink(const QString &link)
 
 void TarvoApplication::shutdown()
 {
+    m_deferredStartup.close();
     AppExit::setCloseHook(AppExit::Stage::stopPlayback, nullptr);
     if (m_geometryKeeper)
         m_geometryKeeper->saveNow();
@@ -775,6 +780,8 @@ void TarvoApplication::shutdown()
     if (store)
         store->flushBlocking();
     m_engine.reset();
+    // Measured frames come from the window's render thread: it goes with the window.
+    m_glassQuality.reset();
     // Links and state wiring hold on to session services: they go first.
     delete std::exchange(m_deepLinks, nullptr);
     delete std::exchange(m_deepLinkSessions, nullptr);
@@ -834,6 +841,7 @@ void TarvoApplication::registerSeerrNotifications(FloatingNotifications &cards)
 
 QCoro::Task<> TarvoApplication::initDeferredStartupServices()
 {
+    const FlowTicket ticket = m_deferredStartup.start(this);
     // The background downloader: its holding queue, staging folder and task
     // records (failures ignored: the first download tries again).
     if (const std::shared_ptr<BackgroundDownloadCoordinator> coordinator =
@@ -843,6 +851,8 @@ QCoro::Task<> TarvoApplication::initDeferredStartupServices()
         } catch (const std::exception &error) {
             qCWarning(lcStartup) << "the background downloader did not start:" << error.what();
         }
+        if (!ticket)
+            co_return;
     }
     // Download notifications. Failures are ignored: this platform has no
     // notification area, so the notifications stay silent.
@@ -853,6 +863,8 @@ QCoro::Task<> TarvoApplication::initDeferredStartupServices()
         } catch (const std::exception &error) {
             qCDebug(lcStartup) << "download notifications are not shown:" << error.what();
         }
+        if (!ticket)
+            co_return;
     }
     // Request notifications: the local-notification facility, then the route
     // of a notification that launched the application; the first failure
@@ -864,6 +876,8 @@ QCoro::Task<> TarvoApplication::initDeferredStartupServices()
         } catch (const std::exception &error) {
             qCDebug(lcStartup) << "request notifications show as banners only:" << error.what();
         }
+        if (!ticket)
+            co_return;
     }
     // Push messages exist on other platforms only.
     if constexpr (PushMessagingService::kPlatformHasPushMessages) {

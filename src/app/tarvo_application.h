@@ -6,6 +6,8 @@
 #include "util/device/device_performance.h"
 #include "util/window/window_geometry.h"
 
+#include <async_support/flow_guard.h>
+
 #include <QObject>
 #include <QStringList>
 
@@ -41,6 +43,7 @@ class L10n;
 class PreferencesQml;
 class NavigationSystem;
 class ThemeBinding;
+class GlassQualityGovernor;
 class ThemeSystem;
 class WindowGeometryKeeper;
 struct GlobalShortcutHooks;
@@ -193,6 +196,10 @@ private:
     WindowRestorePlan m_restorePlan;
     std::unique_ptr<WindowGeometryKeeper> m_geometryKeeper;
     std::unique_ptr<ThemeBinding> m_themeBinding;
+    std::unique_ptr<GlassQualityGovernor> m_glassQuality;
+    // The services started after the first frame: a run that ends before
+    // they are up leaves them to finish without it.
+    FlowGeneration m_deferredStartup;
     // Registered with the services; they own it.
     NavigationSystem *m_navigation = nullptr;
     ApplicationWiring *m_wiring = nullptr;

@@ -18,6 +18,9 @@ bool isBackendFailure(QKeychain::Error error)
 }
 
 // Started on the next event-loop turn, after the caller waits for finished().
+// A job has no parent: the credential store's answer to a job under way
+// reaches the job itself, so it lives until it finished, also when the store
+// went first.
 void startLater(QKeychain::Job *job)
 {
     job->setAutoDelete(false);
@@ -31,13 +34,15 @@ KeychainSecretStore::KeychainSecretStore(QString service, QObject *parent)
 {
 }
 
+KeychainSecretStore::~KeychainSecretStore() { m_lifetime.close(); }
+
 QCoro::Task<std::optional<QString>> KeychainSecretStore::get(const QString &key)
 {
     if (const auto it = m_memory.constFind(key); it != m_memory.cend())
         return [](QString value) -> QCoro::Task<std::optional<QString>> { co_return value; }(*it);
     if (m_memoryOnly)
         return []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }();
-    auto *job = new QKeychain::ReadPasswordJob(m_service, this);
+    auto *job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(key);
     startLater(job);
     return runRead(job, key);
@@ -53,7 +58,7 @@ QCoro::Task<void> KeychainSecretStore::set(const QString &key, const QString &va
     m_memory.insert(key, value);
     if (m_memoryOnly)
         return []() -> QCoro::Task<void> { co_return; }();
-    auto *job = new QKeychain::WritePasswordJob(m_service, this);
+    auto *job = new QKeychain::WritePasswordJob(m_service);
     job->setKey(key);
     job->setTextData(value);
     startLater(job);
@@ -65,7 +70,7 @@ QCoro::Task<void> KeychainSecretStore::remove(const QString &key)
     m_memory.remove(key);
     if (m_memoryOnly)
         return []() -> QCoro::Task<void> { co_return; }();
-    auto *job = new QKeychain::DeletePasswordJob(m_service, this);
+    auto *job = new QKeychain::DeletePasswordJob(m_service);
     job->setKey(key);
     startLater(job);
     return runRemove(job, key);
@@ -73,19 +78,34 @@ QCoro::Task<void> KeychainSecretStore::remove(const QString &key)
 
 QCoro::Task<std::optional<QString>> KeychainSecretStore::runRead(QKeychain::ReadPasswordJob *job, QString key)
 {
+    const FlowTicket alive = m_lifetime.join(this);
     co_await qCoro(job, &QKeychain::Job::finished);
+    if (!alive) {
+        job->deleteLater();
+        co_return std::nullopt;
+    }
     co_return finishRead(job, key);
 }
 
 QCoro::Task<void> KeychainSecretStore::runWrite(QKeychain::Job *job)
 {
+    const FlowTicket alive = m_lifetime.join(this);
     co_await qCoro(job, &QKeychain::Job::finished);
+    if (!alive) {
+        job->deleteLater();
+        co_return;
+    }
     finishWrite(job);
 }
 
 QCoro::Task<void> KeychainSecretStore::runRemove(QKeychain::Job *job, QString key)
 {
+    const FlowTicket alive = m_lifetime.join(this);
     co_await qCoro(job, &QKeychain::Job::finished);
+    if (!alive) {
+        job->deleteLater();
+        co_return;
+    }
     finishRemove(job);
 }
 

@@ -2,6 +2,8 @@
 
 #include "preference/secret_store.h"
 
+#include <async_support/flow_guard.h>
+
 #include <QObject>
 
 namespace QKeychain {
@@ -14,11 +16,14 @@ namespace tarvo {
 // Secrets in the operating system's credential store, under the service name
 // "TarvoTV". What this run wrote is also kept in memory and read from there.
 // When no credential store answers, values are kept in memory for this run
-// only (with a warning); they are never written in clear anywhere.
+// only (with a warning); they are never written in clear anywhere. A job
+// still under way when the store goes ends on its own, and its answer is
+// dropped.
 class KeychainSecretStore : public QObject, public SecretStore {
     Q_OBJECT
 public:
     explicit KeychainSecretStore(QString service = QStringLiteral("TarvoTV"), QObject *parent = nullptr);
+    ~KeychainSecretStore() override;
 
     QCoro::Task<std::optional<QString>> get(const QString &key) override;
     QCoro::Task<void> set(const QString &key, const QString &value) override;
@@ -39,6 +44,7 @@ private:
     QString m_service;
     QHash<QString, QString> m_memory;
     bool m_memoryOnly = false;
+    FlowGeneration m_lifetime;
 };
 
 } // namespace tarvo

@@ -656,7 +656,13 @@ void UserPreferences::requestSecret(const QString &key) const
 
 QCoro::Task<void> UserPreferences::loadSecret(QString key)
 {
-    secretLoaded(key, co_await m_secrets->get(key));
+    // Nobody awaits the read: the preferences may be gone when the store answers.
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const std::shared_ptr<SecretStore> secrets = m_secrets;
+    const std::optional<QString> value = co_await secrets->get(key);
+    if (!alive)
+        co_return;
+    secretLoaded(key, value);
 }
 
 void UserPreferences::secretLoaded(const QString &key, const std::optional<QString> &value)

@@ -101,6 +101,28 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(mediaBarOf(window) && mediaBarOf(window)->state() == MediaBarController::Ready, 30000);
         second->shutdown();
     }
+
+    // A run ended at its first frame, while the services it starts after that
+    // frame are still coming up: they finish without it, and the next run
+    // in the same process starts and signs in.
+    void aRunEndedAtItsFirstFrameLeavesItsLateServicesBehind()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        FakeMediaServer server;
+        QVERIFY(server.start());
+        const ApplicationOptions options = applicationOptions(dir, server.origin());
+        auto first = std::make_unique<TarvoApplication>(options);
+        QVERIFY(startApplicationWindow(*first));
+        first->shutdown();
+        first.reset();
+
+        auto second = std::make_unique<TarvoApplication>(options);
+        QQuickWindow *window = startApplicationWindow(*second);
+        QVERIFY(window);
+        QVERIFY(signInGuestAtHome(*second, window));
+        second->shutdown();
+    }
 };
 
 TARVO_TEST_MAIN(RestartEndToEndTest)

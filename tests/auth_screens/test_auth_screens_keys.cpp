@@ -415,6 +415,11 @@ private slots:
         QTRY_COMPARE(focusedName(), QStringLiteral("addServerButton"));
         QCOMPARE(walkFocus(QStringLiteral("server-select")),
                  QStringList({QStringLiteral("addServerButton"), QStringLiteral("embyConnectButton")}));
+        // Emby Connect carries the Emby mark, Add Server its plus.
+        QQuickItem *embyMark = findNamedItem(item(QStringLiteral("embyConnectButton")), QStringLiteral("serverMark"));
+        QVERIFY(embyMark && embyMark->parentItem()->isVisible());
+        QVERIFY(embyMark->parentItem()->property("emby").toBool());
+        QVERIFY(!findNamedItem(item(QStringLiteral("addServerButton")), QStringLiteral("serverMark")));
 
         QTRY_COMPARE(focusedName(), QStringLiteral("addServerButton"));
         key(Qt::Key_Return);

@@ -125,6 +125,9 @@ private slots:
         QQuickItem *account = tarvo::test::findNamedItem(page, "accountField");
         QQuickItem *password = tarvo::test::findNamedItem(page, "passwordField");
         QVERIFY(account && password);
+        // The heading carries the Emby mark.
+        QQuickItem *mark = tarvo::test::findNamedItem(page, "embyConnectMark");
+        QVERIFY(mark && mark->property("emby").toBool() && mark->isVisible());
         QTRY_VERIFY(hasFocusWithin(account, window));
         QTest::keyClick(window, Qt::Key_Down);
         QVERIFY(hasFocusWithin(password, window));

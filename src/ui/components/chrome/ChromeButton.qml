@@ -9,6 +9,8 @@ FocusScope {
     property string text
     // An optional icon of the icon font before the label.
     property string icon
+    // Or the mark of a media server kind ("jellyfin" or "emby").
+    property string serverMark
     property var pressAction: null
     property color accent: Theme.colors.accent
     property color textColor: Theme.colors.onSurface
@@ -69,11 +71,24 @@ FocusScope {
             size: button.fontSize + 3
             color: content.color
         }
+        // Made only for a button that shows a server mark.
+        Loader {
+            id: mark
+            visible: active
+            active: button.serverMark.length > 0
+            anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: ServerTypeIcon {
+                serverKind: button.serverMark
+                size: button.fontSize + 3
+                color: content.color
+            }
+        }
         Text {
             id: label
             visible: button.text.length > 0
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, button.width - 24 - (leading.visible ? leading.width + content.spacing : 0))
+            width: Math.min(implicitWidth, button.width - 24 - (leading.visible ? leading.width + content.spacing : 0)
+                                           - (mark.visible ? mark.width + content.spacing : 0))
             textFormat: Text.PlainText
             text: button.text
             elide: Text.ElideRight

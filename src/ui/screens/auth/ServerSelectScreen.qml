@@ -150,6 +150,7 @@ FocusScope {
                     objectName: "embyConnectButton"
                     enabled: !vm.connecting
                     width: buttons.sideBySide ? (buttons.width - 8) / 2 : buttons.width
+                    serverMark: "emby"
                     text: L10n.tr.embyConnect
                     textColor: page.foreground
                     fontSize: 15

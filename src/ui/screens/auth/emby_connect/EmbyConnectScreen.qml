@@ -72,7 +72,7 @@ FocusScope {
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 10
-            SignInGlyph { icon: "server"; size: 28; color: "#52B54B"; anchors.verticalCenter: parent.verticalCenter }
+            ServerTypeIcon { objectName: "embyConnectMark"; serverKind: "emby"; size: 28; color: "#52B54B"; anchors.verticalCenter: parent.verticalCenter }
             Text {
                 text: L10n.tr.embyConnect
                 color: page.foreground

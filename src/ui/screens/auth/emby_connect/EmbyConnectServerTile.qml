@@ -40,7 +40,7 @@ FocusScope {
         width: parent.width - 32
         anchors.verticalCenter: parent.verticalCenter
         spacing: 14
-        SignInGlyph { icon: "server"; size: 22; color: "#52B54B"; anchors.verticalCenter: parent.verticalCenter }
+        ServerTypeIcon { objectName: "embyServerMark"; serverKind: "emby"; size: 22; color: "#52B54B"; anchors.verticalCenter: parent.verticalCenter }
         Column {
             width: parent.width - 22 - 24 - 28
             anchors.verticalCenter: parent.verticalCenter
