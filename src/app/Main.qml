@@ -42,6 +42,7 @@ Window {
 
         RouterView {
             id: pages
+            objectName: "routerView"
             anchors.fill: parent
         }
 

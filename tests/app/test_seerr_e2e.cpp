@@ -10,7 +10,9 @@
 // (desktop by default); TARVO_E2E_SHOTS a folder for screenshots.
 #include "data/services/plugin_sync_service.h"
 #include "data/viewmodels/home_view_model.h"
+#include "data/viewmodels/item_detail_seerr.h"
 #include "data/viewmodels/item_detail_view_model.h"
+#include "data/viewmodels/seerr_media_detail_view_model.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/chrome_system.h"
 #include "preference/home_section_config.h"
@@ -54,6 +56,8 @@ constexpr qint64 kDownloading = 770003; // 40 % of 3 GiB fetched
 constexpr qint64 kSeries = 880100;      // two seasons, never requested
 constexpr qint64 kAvailable = 880200;   // an available film, with requests pending
 constexpr qint64 kTagged = 770004;      // pending in HD, available in 4K, in a collection
+constexpr qint64 kHeldSeries = 880300;  // the library's Deep Field: season 1 partly available, 2 processing
+const char *const kHeldSeriesId = "f2ba00456a61250f2471f6ffd9cc2b48";
 const char *const kTitle = "Harbour <b>Lights</b>";
 const char *const kOverview = "A <i>quiet</i> film the library lacks.";
 
@@ -203,9 +207,23 @@ private slots:
         json items = json::array();
         for (json item : m_server->library()["Items"]) {
             item.erase("BackdropImageTags");
+            if (item.value("Id", "") == kHeldSeriesId)
+                item["ProviderIds"]["Tmdb"] = std::to_string(kHeldSeries);
             items.push_back(item);
         }
         m_server->putItems(items);
+        // The service's record of a series the library holds, with its
+        // seasons' statuses (none for the specials).
+        m_requests->answers[QStringLiteral("GET tv/%1").arg(kHeldSeries)] = {
+            {"id", kHeldSeries}, {"mediaType", "tv"}, {"name", "Deep Field"}, {"overview", "Stars."},
+            {"numberOfSeasons", 2},
+            {"seasons", json::array({{{"id", 1}, {"seasonNumber", 1}, {"name", "Season 1"}, {"episodeCount", 2}},
+                                     {{"id", 2}, {"seasonNumber", 2}, {"name", "Season 2"}, {"episodeCount", 2}}})},
+            {"mediaInfo", {{"id", 9300}, {"tmdbId", kHeldSeries}, {"status", 4}, {"requests", json::array()},
+                           {"seasons", json::array({{{"seasonNumber", 1}, {"status", 4}}, {{"seasonNumber", 2}, {"status", 3}}})}}}};
+        for (const char *path : {"/recommendations", "/similar"})
+            m_requests->answers[QStringLiteral("GET tv/%1").arg(kHeldSeries) + QLatin1String(path)] =
+                FakeSeerrService::discoverPage(json::array());
         json downloading = FakeSeerrService::movieDetails(kDownloading, "Tide Clock", "Almost here.", 3);
         downloading["mediaInfo"]["downloadStatus"] = {{{"size", 3221225472LL}, {"sizeLeft", 1932735283LL}}};
         m_requests->serveMovies({FakeSeerrService::movieDetails(kFilm - 1, "Another film", "Before it."),
@@ -762,6 +780,101 @@ private slots:
     // service knows, opened by keys from home's trending row: the service's
     // acceptance shows "Request submitted" on the accent colour, a refusal
     // the service's words, as plain text, on the error colour.
+    // A series the library holds shows its seasons' request statuses as
+    // dots on its season cards (modern) and its season selector (nouveau),
+    // and none once the availability badges are switched off.
+    void aSeriesShowsItsSeasonsRequestStatus_data()
+    {
+        QTest::addColumn<pref::DetailScreenStyle>("style");
+        QTest::addColumn<bool>("badges");
+        QTest::newRow("modern") << pref::DetailScreenStyle::modern << true;
+        QTest::newRow("modern, badges off") << pref::DetailScreenStyle::modern << false;
+        QTest::newRow("nouveau") << pref::DetailScreenStyle::nouveau << true;
+        QTest::newRow("nouveau, badges off") << pref::DetailScreenStyle::nouveau << false;
+    }
+    void aSeriesShowsItsSeasonsRequestStatus()
+    {
+        QFETCH(pref::DetailScreenStyle, style);
+        QFETCH(bool, badges);
+        const auto preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(PreferenceDeclarations::detailScreenStyle, style));
+        awaitTask(preferences->set(PreferenceDeclarations::showSeerrAvailabilityBadges, badges));
+        const auto restore = qScopeGuard([&] {
+            awaitTask(preferences->set(PreferenceDeclarations::detailScreenStyle, pref::DetailScreenStyle::classic));
+            awaitTask(preferences->set(PreferenceDeclarations::showSeerrAvailabilityBadges, true));
+            router().go(QStringLiteral("/home"));
+        });
+        router().push(Destinations::item(QString::fromLatin1(kHeldSeriesId)));
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
+        QQuickItem *screen = detailPage();
+        // Season number -> the status its dot shows (0: no dot).
+        std::function<std::map<int, int>()> dots;
+        if (style == pref::DetailScreenStyle::modern) {
+            QQuickItem *content = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT(content = findNamedItem(screen, QStringLiteral("modernDetailContent")), 20000);
+            QObject *modern = content->property("page").value<QObject *>();
+            QVERIFY(modern);
+            QTRY_VERIFY_WITH_TIMEOUT(modern->property("tabIds").toStringList().contains(QStringLiteral("seasons")), 20000);
+            const int tab = int(modern->property("tabIds").toStringList().indexOf(QStringLiteral("seasons")));
+            QMetaObject::invokeMethod(modern, "selectTab", Q_ARG(int, tab));
+            QTRY_COMPARE_WITH_TIMEOUT(modern->property("bodyKind").toString(), QStringLiteral("seasonGrid"), 10000);
+            dots = [screen] {
+                std::map<int, int> out;
+                QQuickItem *grid = findNamedItem(screen, QStringLiteral("modernSeasonGrid"));
+                const QQuickItem *view = grid ? findNamedItem(grid, QStringLiteral("seasonsFirst")) : nullptr;
+                if (!view)
+                    return out;
+                for (QQuickItem *card : view->parentItem()->childItems()) {
+                    const QString name = card->objectName();
+                    if ((name != u"seasonsFirst" && !name.startsWith(QLatin1String("modernSeason_"))) || !card->property("title").isValid())
+                        continue;
+                    const QString title = card->property("title").toString();
+                    QQuickItem *dot = findNamedItem(card, QStringLiteral("modernSeasonStatus"));
+                    out[title.startsWith(QLatin1String("Season ")) ? title.mid(7).toInt() : 0] =
+                        dot && dot->isVisible() ? dot->property("status").toInt() : 0;
+                }
+                return out;
+            };
+        } else {
+            QQuickItem *selector = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT(selector = findNamedItem(screen, QStringLiteral("nouveauPhoneSeasonSelector")), 20000);
+            dots = [selector] {
+                std::map<int, int> out;
+                QObject *rail = selector->property("rail").value<QObject *>();
+                if (!rail)
+                    return out;
+                const QVariantList seasons = rail->property("seasons").toList();
+                const QVariantList statuses = rail->property("seasonDots").toList();
+                for (int i = 0; i < seasons.size() && i < statuses.size(); ++i)
+                    out[seasons[i].toInt()] = std::max(0, statuses[i].toInt());
+                return out;
+            };
+        }
+        const std::map<int, int> shown = badges ? std::map<int, int>{{0, 0}, {1, 4}, {2, 3}}
+                                                : std::map<int, int>{{0, 0}, {1, 0}, {2, 0}};
+        if (badges) {
+            const auto described = [&] {
+                QStringList out;
+                for (const auto &[season, status] : dots())
+                    out << QStringLiteral("%1:%2").arg(season).arg(status);
+                const SeerrMediaDetailViewModel *title = pageModel()->seerr().titleModel();
+                out << QStringLiteral("title %1").arg(title ? title->state().titleId() : -1);
+                return out.join(u' ');
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(dots() == shown, qPrintable(described()), 20000);
+            shot(QStringLiteral("season-status-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+        } else {
+            // The seasons are there, the service answered, and still no dot.
+            QTRY_COMPARE_WITH_TIMEOUT(int(dots().size()), 3, 20000);
+            const auto answered = [this] {
+                const SeerrMediaDetailViewModel *title = pageModel()->seerr().titleModel();
+                return title && title->state().titleId() == kHeldSeries && !title->state().hd().seasonStatus().empty();
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(answered(), 20000);
+            QVERIFY(dots() == shown);
+        }
+    }
+
     void aRequestsOutcomeShowsOnTheTitlesPage_data()
     {
         QTest::addColumn<int>("status");

@@ -3,6 +3,7 @@
 #include "data/viewmodels/item_detail_view_model.h"
 #include "data/viewmodels/seerr_media_detail_view_model.h"
 #include "data/viewmodels/seerr_request_status.h"
+#include "preference/user_preferences.h"
 
 namespace tarvo {
 
@@ -45,6 +46,9 @@ const SeerrMediaDetailState *seerrItemTabState(const ItemDetailViewModel &viewMo
 
 std::map<qint64, qint64> seerrItemSeasonStatus(const ItemDetailViewModel &viewModel)
 {
+    if (const UserPreferences *prefs = viewModel.preferences().get();
+        prefs && !prefs->get(UserPreferences::showSeerrAvailabilityBadges))
+        return {};
     const SeerrMediaDetailState *state = seerrShownTitle(viewModel);
     return state ? state->hd().seasonStatus() : std::map<qint64, qint64>();
 }

@@ -19,7 +19,8 @@ const SeerrMediaDetailState *seerrItemStatus(const ItemDetailViewModel &viewMode
 // The state when it names a title and has genres, keywords, networks,
 // similar titles or recommendations; the switch is not asked.
 const SeerrMediaDetailState *seerrItemTabState(const ItemDetailViewModel &viewModel);
-// The HD status of each season, under the same switch; empty otherwise.
+// The HD status of each season, under the same switch and while the season
+// availability badges are wanted (the user's setting); empty otherwise.
 std::map<qint64, qint64> seerrItemSeasonStatus(const ItemDetailViewModel &viewModel);
 // The state, under the same switch, while an HD or 4K download runs.
 const SeerrMediaDetailState *seerrItemDownloads(const ItemDetailViewModel &viewModel);

@@ -346,6 +346,39 @@ void DemoServices::installCollectionAndServers(FakeSeerrService &service)
         {"tags", json::array()}};
 }
 
+// The library's Deep Field as the service knows it: its first season
+// partly available, its second still processing, so the series' season cards
+// show the two status dots.
+void DemoServices::installHeldSeries(FakeSeerrService &service)
+{
+    constexpr qint64 tmdb = 6101;
+    json changed = json::array();
+    for (json item : m_server.library()["Items"]) {
+        if (item.value("Type", "") != "Series" || item.value("Name", "") != "Deep Field")
+            continue;
+        item["ProviderIds"]["Tmdb"] = std::to_string(tmdb);
+        changed.push_back(item);
+    }
+    m_server.putItems(changed);
+    const QString path = QStringLiteral("GET tv/%1").arg(tmdb);
+    service.answers[path] = {
+        {"id", tmdb},
+        {"mediaType", "tv"},
+        {"name", "Deep Field"},
+        {"overview", "A radio telescope listens past the edge of the map."},
+        {"firstAirDate", "2020-03-01"},
+        {"numberOfSeasons", 2},
+        {"genres", json::array({{{"id", 18}, {"name", "Drama"}}})},
+        {"seasons", json::array({{{"id", tmdb * 10 + 1}, {"seasonNumber", 1}, {"name", "Season 1"}, {"episodeCount", 2}},
+                                 {{"id", tmdb * 10 + 2}, {"seasonNumber", 2}, {"name", "Season 2"}, {"episodeCount", 2}}})},
+        {"credits", {{"cast", json::array()}, {"crew", json::array()}}},
+        {"relatedVideos", json::array()},
+        {"mediaInfo", {{"id", tmdb + 100000}, {"tmdbId", tmdb}, {"status", 4}, {"requests", json::array()},
+                       {"seasons", json::array({{{"seasonNumber", 1}, {"status", 4}}, {{"seasonNumber", 2}, {"status", 3}}})}}}};
+    service.answers[path + QStringLiteral("/recommendations")] = FakeSeerrService::discoverPage(json::array());
+    service.answers[path + QStringLiteral("/similar")] = FakeSeerrService::discoverPage(json::array());
+}
+
 void DemoServices::installRequests()
 {
     FakeMediaServer *host = &m_server;
@@ -401,6 +434,7 @@ void DemoServices::installRequests()
         service.answers[path + QStringLiteral("/recommendations")] = FakeSeerrService::discoverPage(recommended);
         service.answers[path + QStringLiteral("/similar")] = FakeSeerrService::discoverPage(similar);
     }
+    installHeldSeries(service);
     json all = films;
     for (const json &entry : tv)
         all.push_back(entry);

@@ -47,6 +47,7 @@ private:
     void installPlugin();
     void installRequests();
     void installCollectionAndServers(FakeSeerrService &service);
+    void installHeldSeries(FakeSeerrService &service);
     void installAdministration();
     // Reads the requests that arrived since the last look (SyncPlay, user
     // data, Quick Connect, settings pushes); the log is then emptied, so a

@@ -5,7 +5,8 @@ import TarvoTV.Design
 // The seasons tab: the series' seasons as 2:3 cards in rows (as many as the
 // width holds), each under its name in capitals; the season the viewer is
 // in has an accent border, and a card shows its episode count and the
-// watched or unplayed badge. Select opens the season; Up on the top row
+// watched or unplayed badge, and the request service's status of the season
+// as a dot. Select opens the season; Up on the top row
 // goes back to the tab bar.
 FocusScope {
     id: root
@@ -101,6 +102,22 @@ FocusScope {
                     source: season.model.imageUrl
                     authorization: true
                     cornerRadius: parent.radius
+                }
+            }
+            // The request service's status of the season, in the card's
+            // top corner at the reading start, over the shade.
+            Item {
+                y: season.cardTop
+                width: season.width
+                height: season.cardHeight
+                scale: season.cardScale
+                SeerrStatusDot {
+                    objectName: "modernSeasonStatus"
+                    anchors.left: parent.left
+                    anchors.top: parent.top
+                    anchors.margins: 6
+                    size: 18
+                    status: season.model.requestStatus
                 }
             }
         }

@@ -50,7 +50,7 @@ QList<RecordListModel<ModernSeasonCard>::Role> modernSeasonRoles()
             M::field("subtitle", &ModernSeasonCard::subtitle), M::field("imageUrl", &ModernSeasonCard::imageUrl),
             M::field("showTitle", &ModernSeasonCard::showTitle), M::field("current", &ModernSeasonCard::current),
             M::field("watched", &ModernSeasonCard::watched), M::field("unwatchedCount", &ModernSeasonCard::unwatchedCount),
-            M::field("route", &ModernSeasonCard::route)};
+            M::field("route", &ModernSeasonCard::route), M::field("requestStatus", &ModernSeasonCard::requestStatus)};
 }
 
 } // namespace
@@ -402,6 +402,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
             in.badges = prefs->get(UserPreferences::watchedIndicatorBehavior);
         in.imageOf = poster;
         in.seriesImage = poster(item);
+        in.requestStatus = seerrItemSeasonStatus(vm);
         seasons = modernSeasonCards(in, l10n);
         for (ModernSeasonCard &card : seasons) {
             Destinations::ItemOptions options;

@@ -85,6 +85,11 @@ QList<ModernSeasonCard> modernSeasonCards(const ModernSeasonInputs &in, const Ap
         card.current = current && *current == season.id();
         card.watched = show && watched;
         card.unwatchedCount = show && !watched ? count : -1;
+        if (number) {
+            const auto status = in.requestStatus.find(*number);
+            if (status != in.requestStatus.end())
+                card.requestStatus = int(status->second);
+        }
         cards.append(card);
     }
     return cards;

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace tarvo {
@@ -37,6 +38,7 @@ struct ModernSeasonCard {
     bool current = false;   // the season the viewer is in
     bool watched = false;
     int unwatchedCount = -1; // -1: no badge
+    int requestStatus = 0;   // the request service's status of the season, 0: none
     QString route;           // the season's page (filled by the page)
     bool operator==(const ModernSeasonCard &) const = default;
 };
@@ -49,6 +51,8 @@ struct ModernSeasonInputs {
     // A season's own artwork, empty for none; and the series' artwork.
     std::function<QString(const AggregatedItem &)> imageOf;
     QString seriesImage;
+    // The request service's status by season number (empty when not shown).
+    std::map<qint64, qint64> requestStatus;
 };
 
 QList<ModernSeasonCard> modernSeasonCards(const ModernSeasonInputs &inputs, const AppLocalizations &l10n);
