@@ -1697,7 +1697,16 @@ void FakeMediaServer::installRoutes()
         if (mediaDir.isEmpty())
             return FakeResponse::text("No media file for this item", 404);
         const QDir dir(mediaDir);
-        const QStringList files = dir.entryList({id + QStringLiteral(".*"), QStringLiteral("default.*")}, QDir::Files, QDir::Name);
+        // A transcode has no length of its own: it goes out in chunks.
+        const bool transcoding = r.queryValue(QStringLiteral("Static")).value_or(QString()).compare(QLatin1String("false"), Qt::CaseInsensitive) == 0
+                                 && r.queryValue(QStringLiteral("videoCodec")).has_value();
+        // "<id>.transcode.mp4" stands for what a transcode to MP4 hands out;
+        // every other request gets the item's own file.
+        const QString standIn = id + QStringLiteral(".transcode.mp4");
+        const bool toMp4 = transcoding
+                           && r.queryValue(QStringLiteral("container")).value_or(QString()).compare(QLatin1String("mp4"), Qt::CaseInsensitive) == 0;
+        QStringList files = dir.entryList({id + QStringLiteral(".*"), QStringLiteral("default.*")}, QDir::Files, QDir::Name);
+        files.removeIf([](const QString &f) { return f.contains(QLatin1String(".transcode.")); });
         QString chosen;
         for (const QString &f : files) {
             if (f.startsWith(id))
@@ -1705,6 +1714,8 @@ void FakeMediaServer::installRoutes()
         }
         if (chosen.isEmpty() && !files.isEmpty())
             chosen = files.first();
+        if (toMp4 && QFileInfo(dir.filePath(standIn)).isReadable())
+            chosen = standIn;
         const QFileInfo info(dir.filePath(chosen));
         if (chosen.isEmpty() || !info.isReadable())
             return FakeResponse::text("No media file for this item", 404);
@@ -1738,9 +1749,6 @@ void FakeMediaServer::installRoutes()
         response.headers.append(std::pair<QByteArray, QByteArray>("Accept-Ranges", "bytes"));
         response.headers.append(std::pair<QByteArray, QByteArray>(
             "ETag", '"' + QByteArray::number(size, 16) + '-' + QByteArray::number(info.lastModified().toMSecsSinceEpoch(), 16) + '"'));
-        // A transcode has no length of its own: it goes out in chunks.
-        const bool transcoding = r.queryValue(QStringLiteral("Static")).value_or(QString()).compare(QLatin1String("false"), Qt::CaseInsensitive) == 0
-                                 && r.queryValue(QStringLiteral("videoCodec")).has_value();
         if (transcoding && response.status == 200) {
             response.chunked = true;
             if (const auto session = r.queryValue(QStringLiteral("PlaySessionId")))
