@@ -144,6 +144,50 @@ private slots:
                                         + QStringLiteral(".png"));
         }
     }
+
+    // The session ends while the settings panel is open (the server drops
+    // the socket and refuses the token): the panel closes with it, so the
+    // signed-out user's settings are not left over sign-in, and the keys
+    // are on the sign-in page.
+    void refusedSessionClosesTheSettingsPanel()
+    {
+        if (qEnvironmentVariable("TARVO_E2E_REJECTED_BY") == u"everywhere")
+            QSKIP("Every route refuses: nobody signs in again");
+        m_socket->setAcceptedTokens({});
+        // Back from sign-in to the server's user picker (a key pressed while
+        // the sign-in page still comes in may be its own field's).
+        const auto onThePicker = [this] { return focusedName() == QLatin1String("userCard_0"); };
+        for (int attempt = 0; attempt < 5 && !onThePicker(); ++attempt) {
+            QTest::keyClick(m_window, Qt::Key_Escape);
+            (void)QTest::qWaitFor(onThePicker, 3000);
+        }
+        QVERIFY(signInGuestByKeys(m_window));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
+        QObject *panel = m_window->findChild<QObject *>(QStringLiteral("settingsSheet"));
+        QVERIFY(panel);
+        for (int attempt = 0; attempt < 3 && !panel->property("opened").toBool(); ++attempt) {
+            if (!focusToolbarEntry(m_window, QStringLiteral("toolbar_settings")))
+                continue;
+            QTest::keyClick(m_window, Qt::Key_Return);
+            (void)QTest::qWaitFor([panel] { return panel->property("opened").toBool(); }, 5000);
+        }
+        QVERIFY2(panel->property("opened").toBool(), qPrintable(focusedName()));
+
+        m_server->revokeTokens();
+        m_socket->setAcceptedTokens({QStringLiteral("none-of-the-old-ones")});
+        m_socket->closeAll();
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QLatin1String("/login")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->property("visible").toBool(), 10000);
+        RoutePage *page = router().currentPage();
+        QVERIFY(page && page->item());
+        const auto keysOnThePage = [this, page] {
+            for (QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem())
+                if (item == page->item())
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(keysOnThePage(), qPrintable(focusedName()), 10000);
+    }
 };
 
 TARVO_TEST_MAIN(SessionRejectedEndToEndTest)

@@ -7,6 +7,7 @@
 #include "data/services/background_service.h"
 #include "ui/navigation/route_page.h"
 #include "ui/screens/detail/classic_detail_page.h"
+#include "ui/screens/detail/detail_page.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 
 #include "detail_fixture.h"
@@ -45,6 +46,20 @@ class DetailClassicPageTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The outside sites' ratings read by the sites' names, each value as its
+    // site writes it, after the server's own.
+    void ratingsLineNamesEachSite()
+    {
+        const AggregatedItem film(QStringLiteral("f1"), QStringLiteral("s1"),
+                                  Json{{"Type", "Movie"}, {"CommunityRating", 7.6}});
+        const QMap<QString, double> ratings{{QStringLiteral("imdb"), 7.0},
+                                            {QStringLiteral("tomatoes"), 75.0},
+                                            {QStringLiteral("tomatoes_audience"), 78.0},
+                                            {QStringLiteral("metacritic"), 66.0}};
+        QCOMPARE(detailRatingsLine(film, ratings),
+                 QStringLiteral("★ 7.6 • IMDb 7.0 • Metacritic 66% • Rotten Tomatoes 75% • RT Audience 78%"));
+    }
+
     void filmPage()
     {
         DetailRig rig;

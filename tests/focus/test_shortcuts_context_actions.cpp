@@ -1,5 +1,6 @@
 #include "ui/components/focus/item_context_actions.h"
 #include "ui/components/keyboard_shortcuts/keyboard_shortcuts.h"
+#include "data/models/aggregated_item.h"
 #include "l10n/app_localizations.h"
 
 #include <QAbstractItemModelTester>
@@ -215,6 +216,31 @@ private slots:
         QVERIFY(menu.actions()->rowCount() > plain);
         QCOMPARE(menu.actions()->get(menu.actions()->rowCount() - 1).value("label").toString(),
                  QStringLiteral("Change Artwork"));
+    }
+
+    // The first row offers to resume what the item's watch state calls in
+    // progress: a position of at least a millisecond or a played share, and
+    // for a series some but not all of its episodes watched.
+    void playRowFollowsTheWatchState_data()
+    {
+        QTest::addColumn<QByteArray>("item");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("film, a minute in") << QByteArray(R"({"Type":"Movie","UserData":{"PlaybackPositionTicks":600000000}})") << "Resume";
+        QTest::newRow("film, half a millisecond in") << QByteArray(R"({"Type":"Movie","UserData":{"PlaybackPositionTicks":5000}})") << "Play";
+        QTest::newRow("film, played share only") << QByteArray(R"({"Type":"Movie","UserData":{"PlayedPercentage":12.5}})") << "Resume";
+        QTest::newRow("film, not started") << QByteArray(R"({"Type":"Movie","UserData":{}})") << "Play";
+        QTest::newRow("series, 6 of 8 unplayed") << QByteArray(R"({"Type":"Series","RecursiveItemCount":8,"UserData":{"UnplayedItemCount":6}})") << "Resume";
+        QTest::newRow("series, none played") << QByteArray(R"({"Type":"Series","RecursiveItemCount":8,"UserData":{"UnplayedItemCount":8}})") << "Play";
+        QTest::newRow("series, all played") << QByteArray(R"({"Type":"Series","RecursiveItemCount":8,"UserData":{"UnplayedItemCount":0}})") << "Play";
+    }
+
+    void playRowFollowsTheWatchState()
+    {
+        QFETCH(QByteArray, item);
+        QFETCH(QString, label);
+        const AggregatedItem aggregated(QStringLiteral("i1"), QStringLiteral("s1"), Json::parse(item.toStdString()));
+        const ContextMenuItem menuItem = ContextMenuItem::fromVariant(contextMenuItemOf(aggregated));
+        QCOMPARE(labels(contextActionsFor(menuItem, rights(false), false)).value(0), label);
     }
 
     void specialCases()

@@ -1,13 +1,15 @@
 // The demo server's media: on a first start ffmpeg makes the two clips in
 // the data folder (two audio tracks, a subtitle track and chapters each),
-// the films and episodes stream them, and the library's running times,
-// chapters and resume points fit them; a second start keeps the clips.
+// the films and episodes stream them (a transcode to MP4 the clips' MP4
+// copies), and the library's running times, chapters and resume points fit
+// them; a second start keeps the clips.
 #include "fakes/demo_media.h"
 #include "fakes/fake_media_server.h"
 
 #include "test_registry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -99,6 +101,15 @@ private slots:
                 probe.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble();
             QVERIFY2(qAbs(seconds - clip.seconds) < 1.0, qPrintable(QStringLiteral("%1: %2 s").arg(clip.fileName).arg(seconds)));
         }
+        // Each clip's MP4 copy: its picture and both sound tracks, no subtitles.
+        for (const DemoClip &clip : {film, episode}) {
+            const QJsonObject probe = probeMedia(QDir(data.path()).filePath(DemoMedia::transcodeFileName(clip)));
+            QVERIFY2(probe.value(QStringLiteral("format")).toObject().value(QStringLiteral("format_name")).toString().contains(u"mp4"),
+                     qPrintable(DemoMedia::transcodeFileName(clip)));
+            QCOMPARE(streamsOf(probe, QStringLiteral("video")), 1);
+            QCOMPARE(streamsOf(probe, QStringLiteral("audio")), 2);
+            QCOMPARE(streamsOf(probe, QStringLiteral("subtitle")), 0);
+        }
         // Nothing half made is left behind.
         QCOMPARE(QDir(data.path()).entryList({QStringLiteral("*.part"), QStringLiteral("*.srt"), QStringLiteral("*.segment")}, QDir::Files),
                  QStringList());
@@ -126,22 +137,28 @@ private slots:
             if (position > 0)
                 QCOMPARE(item["UserData"].value("PlayedPercentage", 0.0), double(position) * 100.0 / double(runtime));
             const QString id = QString::fromStdString(item.value("Id", ""));
-            QNetworkReply *reply = network.get(QNetworkRequest(
-                QUrl(server.baseUrl() + QStringLiteral("/Videos/") + id + QStringLiteral("/stream?static=true"))));
-            QSignalSpy finished(reply, &QNetworkReply::finished);
-            QVERIFY(finished.wait(30000));
-            QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
-            QCOMPARE(reply->readAll().size(), QFileInfo(QDir(data.path()).filePath(clip.fileName)).size());
-            reply->deleteLater();
-            // A transcode to MP4 (as a download at a lower quality asks) is an MP4.
-            QNetworkReply *transcode = network.get(QNetworkRequest(
-                QUrl(server.baseUrl() + QStringLiteral("/Videos/") + id
-                     + QStringLiteral("/stream?Static=false&videoCodec=hevc&container=mp4"))));
-            QSignalSpy transcoded(transcode, &QNetworkReply::finished);
-            QVERIFY(transcoded.wait(30000));
-            QCOMPARE(transcode->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
-            QCOMPARE(transcode->readAll().mid(4, 4), QByteArray("ftyp"));
-            transcode->deleteLater();
+            // The clip itself for direct play and for a transcode to another
+            // container; its MP4 copy for a transcode to MP4, as a download
+            // at a lower quality asks (the download checks the signature).
+            const struct {
+                const char *query;
+                QString file;
+            } asks[] = {{"static=true", clip.fileName},
+                        {"Static=false&videoCodec=hevc&container=mkv", clip.fileName},
+                        {"Static=false&videoCodec=hevc&audioCodec=aac&container=mp4", DemoMedia::transcodeFileName(clip)}};
+            for (const auto &ask : asks) {
+                QNetworkReply *reply = network.get(QNetworkRequest(QUrl(server.baseUrl() + QStringLiteral("/Videos/") + id
+                                                                        + QStringLiteral("/stream?") + QLatin1String(ask.query))));
+                QSignalSpy finished(reply, &QNetworkReply::finished);
+                QVERIFY(finished.wait(30000));
+                QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+                const QByteArray body = reply->readAll();
+                QFile expected(QDir(data.path()).filePath(ask.file));
+                QVERIFY(expected.open(QIODevice::ReadOnly));
+                QVERIFY2(body == expected.readAll(), ask.query);
+                QCOMPARE(body.mid(4, 4) == "ftyp", ask.file.endsWith(u".mp4"));
+                reply->deleteLater();
+            }
         }
         QVERIFY(films > 0 && episodes > 0);
 
@@ -155,6 +172,21 @@ private slots:
             if (item.value("Type", "") == "Movie")
                 QCOMPARE(item["MediaSources"][0].value("Size", 0LL), QFileInfo(QDir(data.path()).filePath(film.fileName)).size());
         }
+        QCOMPARE(QFileInfo(QDir(data.path()).filePath(film.fileName)).lastModified(), made);
+
+        // A folder from before the MP4 copies gets them, and keeps its clips.
+        for (const DemoClip &clip : {film, episode})
+            QVERIFY(QFile::remove(QDir(data.path()).filePath(DemoMedia::transcodeFileName(clip))));
+        ready.reset();
+        DemoMedia upgraded(server, data.path(), film, episode);
+        upgraded.prepare([&](bool ok, const QString &text) {
+            ready = ok;
+            message = text;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(ready.has_value(), 120000);
+        QVERIFY2(*ready, qPrintable(message));
+        for (const DemoClip &clip : {film, episode})
+            QVERIFY(QFileInfo(QDir(data.path()).filePath(DemoMedia::transcodeFileName(clip))).size() > 0);
         QCOMPARE(QFileInfo(QDir(data.path()).filePath(film.fileName)).lastModified(), made);
     }
 };

@@ -228,6 +228,12 @@ private slots:
         QTest::newRow("channel stream") << QByteArray("GET") << "/Videos/ch-1/stream?static=true" << S::bytes << 100000 << QByteArray();
         QTest::newRow("plugin") << QByteArray("GET") << "/Velkora/Ping" << S::object << 1 << QByteArray("settingsSyncEnabled");
         QTest::newRow("plugin messages") << QByteArray("GET") << "/Velkora/Messages" << S::list << 1 << QByteArray();
+        // A library film's ratings at the outside sites and its studio's logo, by its movie-database id.
+        QTest::newRow("film ratings") << QByteArray("GET") << "/Velkora/MdbList/Ratings?type=movie&tmdbId=1000" << S::object << 5
+                                      << QByteArray("ratings");
+        QTest::newRow("film studio") << QByteArray("GET") << "/Velkora/Tmdb/ProductionCompanies?type=movie&tmdbId=1000"
+                                     << S::object << 1 << QByteArray("companies");
+        QTest::newRow("studio logo") << QByteArray("GET") << "/Velkora/Tmdb/StudioImage/7001" << S::image << 200 << QByteArray();
         QTest::newRow("plugin themes") << QByteArray("GET") << "/Velkora/Themes" << S::list << 2 << QByteArray("colors");
         QTest::newRow("discover") << QByteArray("GET") << "/Velkora/Seerr/Api/discover/trending" << S::envelope << 8 << QByteArray("results");
         QTest::newRow("requests") << QByteArray("GET") << "/Velkora/Seerr/Api/request" << S::envelope << 1 << QByteArray("results");

@@ -306,6 +306,11 @@ bool Destinations::isPlayerRoute(const QString &path)
            path.startsWith(QLatin1String("/game-player/"));
 }
 
+bool Destinations::isSignInRoute(const QString &path)
+{
+    return GlobalRedirect::isOpenPath(path) && path != QLatin1String("/_diag");
+}
+
 bool Destinations::routeReadsBackKey(const QString &path)
 {
     return path == QLatin1String("/player/video") || path.startsWith(QLatin1String("/game-player/"));
@@ -472,6 +477,7 @@ QString DestinationsQml::adminLogFile(const QString &fileName) const
 }
 
 bool DestinationsQml::isPlayerRoute(const QString &path) const { return Destinations::isPlayerRoute(path); }
+bool DestinationsQml::isSignInRoute(const QString &path) const { return Destinations::isSignInRoute(path); }
 
 bool DestinationsQml::routeReadsBackKey(const QString &path) const
 {

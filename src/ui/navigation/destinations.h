@@ -92,6 +92,9 @@ public:
 
     // Player pages: paths under "/player/" or "/game-player/", and "/live-tv/player".
     static bool isPlayerRoute(const QString &path);
+    // The screens that pick a server or a user and sign in: shown when no
+    // session is open (the web diagnostics, also open, are not among them).
+    static bool isSignInRoute(const QString &path);
     // Pages that read the back key themselves.
     static bool routeReadsBackKey(const QString &path);
     // Pages that read the back key themselves when nothing lies below them
@@ -151,6 +154,7 @@ public:
     Q_INVOKABLE QString adminMetadata(const QString &itemId) const;
     Q_INVOKABLE QString adminLogFile(const QString &fileName) const;
     Q_INVOKABLE bool isPlayerRoute(const QString &path) const;
+    Q_INVOKABLE bool isSignInRoute(const QString &path) const;
     Q_INVOKABLE bool routeReadsBackKey(const QString &path) const;
 };
 

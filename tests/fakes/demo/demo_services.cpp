@@ -28,6 +28,9 @@ namespace {
 
 using json = nlohmann::json;
 
+// The films' studio at the movie database.
+constexpr int kDemoStudioCompanyId = 7001;
+
 std::string message(const char *type, const json &data)
 {
     return json{{"MessageType", type}, {"MessageId", QUuid::createUuid().toString(QUuid::Id128).toStdString()}, {"Data", data}}
@@ -273,6 +276,30 @@ void DemoServices::installPlugin()
                                     {"delivery", "inbox"}}});
     for (const char *profile : {"global", "desktop", "tv", "mobile"})
         plugin.resolvedProfiles.insert(QString::fromLatin1(profile), json::object());
+    // Each library film's ratings at the outside sites and its studio with
+    // a logo, by its id at the movie database: what the item pages, the
+    // media bar and the cards show once additional ratings are switched on.
+    for (const json &film : m_server.library()["Items"]) {
+        if (film.value("Type", "") != "Movie" || !film.contains("ProviderIds"))
+            continue;
+        const QString tmdb = QString::fromStdString(film["ProviderIds"].value("Tmdb", ""));
+        if (tmdb.isEmpty())
+            continue;
+        const int n = tmdb.toInt() % 10;
+        const QString key = QStringLiteral("movie:") + tmdb;
+        plugin.externalRatings.insert(key, {{"success", true},
+                                            {"ratings", json::array({{{"source", "imdb"}, {"value", 6.4 + 0.3 * n}},
+                                                                     {{"source", "tmdb"}, {"value", 62 + 3 * n}},
+                                                                     {{"source", "tomatoes"}, {"value", 71 + 2 * n}},
+                                                                     {{"source", "popcorn"}, {"value", 80 - n}},
+                                                                     {{"source", "metacritic"}, {"value", 58 + 4 * n}}})}});
+        json companies = json::array();
+        for (const json &studio : film.value("Studios", json::array()))
+            companies.push_back({{"id", kDemoStudioCompanyId}, {"name", studio.value("Name", "")}, {"hasLogo", true}});
+        if (!companies.empty())
+            plugin.productionCompanies.insert(key, {{"success", true}, {"companies", companies}});
+    }
+    plugin.studioLogos = {QString::number(kDemoStudioCompanyId)};
     // The plugin's themes: two of the application's own, under names of the server's.
     plugin.themes = json::array();
     const struct {

@@ -122,6 +122,16 @@ QStringList loopArguments(const DemoClip &clip, const QString &segment, const QS
     return args;
 }
 
+// The clip's picture and sound copied into an MP4, as a server's transcode
+// to MP4 hands them out (no subtitles: MP4 carries no SubRip).
+QStringList remuxArguments(const QString &clip, const QString &out)
+{
+    return {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+            QStringLiteral("-i"), clip, QStringLiteral("-map"), QStringLiteral("0:v"), QStringLiteral("-map"),
+            QStringLiteral("0:a"), QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-movflags"),
+            QStringLiteral("+faststart"), QStringLiteral("-f"), QStringLiteral("mp4"), out};
+}
+
 json fittedStreams(const json &streams, const DemoClip &clip)
 {
     json out = streams;
@@ -148,6 +158,11 @@ DemoClip DemoMedia::episode()
 {
     return {QStringLiteral("demo-episode.mkv"), 360, 960, 540,
             {QStringLiteral("Cold Open"), QStringLiteral("Act One"), QStringLiteral("Act Two")}};
+}
+
+QString DemoMedia::transcodeFileName(const DemoClip &clip)
+{
+    return QFileInfo(clip.fileName).completeBaseName() + QStringLiteral(".transcode.mp4");
 }
 
 DemoMedia::DemoMedia(FakeMediaServer &server, QString dataDir, QObject *parent)
@@ -229,30 +244,19 @@ bool DemoMedia::linkItems()
         const std::string type = item.value("Type", "");
         if (type != "Movie" && type != "Episode")
             continue;
-        const QString link = dir.filePath(QString::fromStdString(item.value("Id", "")) + QStringLiteral(".mkv"));
-        const QString target = clipFor(type).fileName;
-        if (QFileInfo(link).isSymLink() && QFileInfo(link).symLinkTarget() == dir.filePath(target))
-            continue;
-        QFile::remove(link);
-        ok = QFile::link(target, link) && ok;
+        const QString id = QString::fromStdString(item.value("Id", ""));
+        const DemoClip &clip = clipFor(type);
+        const std::pair<QString, QString> links[] = {{id + QStringLiteral(".mkv"), clip.fileName},
+                                                     {id + QStringLiteral(".transcode.mp4"), transcodeFileName(clip)}};
+        for (const auto &[name, target] : links) {
+            const QString link = dir.filePath(name);
+            if (QFileInfo(link).isSymLink() && QFileInfo(link).symLinkTarget() == dir.filePath(target))
+                continue;
+            QFile::remove(link);
+            ok = QFile::link(target, link) && ok;
+        }
     }
     return ok;
-}
-
-QString DemoMedia::renditionOf(const DemoClip &clip)
-{
-    return QFileInfo(clip.fileName).completeBaseName() + QStringLiteral(".transcode.mp4");
-}
-
-QList<DemoClip> DemoMedia::missingRenditions() const
-{
-    const QDir dir(m_dataDir);
-    QList<DemoClip> out;
-    for (const DemoClip &clip : {m_film, m_episode}) {
-        if (QFileInfo::exists(dir.filePath(clip.fileName)) && !QFileInfo::exists(dir.filePath(renditionOf(clip))))
-            out.append(clip);
-    }
-    return out;
 }
 
 void DemoMedia::prepare(std::function<void(bool, const QString &)> done)
@@ -271,9 +275,15 @@ void DemoMedia::prepare(std::function<void(bool, const QString &)> done)
     for (const DemoClip &clip : {m_film, m_episode}) {
         if (!QFileInfo::exists(dir.filePath(clip.fileName)))
             m_missing.append(clip);
+        if (!QFileInfo::exists(dir.filePath(transcodeFileName(clip))))
+            m_missingTranscodes.append(clip);
     }
-    if (m_missing.isEmpty() && missingRenditions().isEmpty()) {
+    if (m_missing.isEmpty() && m_missingTranscodes.isEmpty()) {
         m_done(true, QStringLiteral("playable clips in %1").arg(m_dataDir));
+        return;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty() && m_missing.isEmpty()) {
+        m_done(true, QStringLiteral("playable clips in %1 (ffmpeg is missing: transcoded downloads get the originals)").arg(m_dataDir));
         return;
     }
     if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) {
@@ -285,28 +295,11 @@ void DemoMedia::prepare(std::function<void(bool, const QString &)> done)
 
 void DemoMedia::makeNext()
 {
+    if (m_missing.isEmpty() && !m_missingTranscodes.isEmpty()) {
+        makeTranscode(m_missingTranscodes.takeFirst());
+        return;
+    }
     if (m_missing.isEmpty()) {
-        if (const QList<DemoClip> unconverted = missingRenditions(); !unconverted.isEmpty()) {
-            const DemoClip clip = unconverted.first();
-            const QDir dir(m_dataDir);
-            const QString partial = dir.filePath(renditionOf(clip) + QStringLiteral(".part"));
-            // The picture and the sounds copied, not encoded again: an MP4 of
-            // the same streams, as a server's transcode to MP4 would be.
-            const QStringList arguments{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                                        QStringLiteral("-y"), QStringLiteral("-i"), dir.filePath(clip.fileName),
-                                        QStringLiteral("-map"), QStringLiteral("0:v"), QStringLiteral("-map"), QStringLiteral("0:a"),
-                                        QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-movflags"),
-                                        QStringLiteral("+faststart"), QStringLiteral("-f"), QStringLiteral("mp4"), partial};
-            runFfmpeg(arguments, [this, clip, partial](bool ok, const QByteArray &output) {
-                if (!ok || !QFile::rename(partial, QDir(m_dataDir).filePath(renditionOf(clip)))) {
-                    QFile::remove(partial);
-                    m_done(false, QStringLiteral("ffmpeg could not make %1: %2").arg(renditionOf(clip), QString::fromLocal8Bit(output)));
-                    return;
-                }
-                makeNext();
-            });
-            return;
-        }
         fitLibrary(); // the clips' sizes, now that they exist
         m_done(true, QStringLiteral("playable clips made in %1").arg(m_dataDir));
         return;
@@ -347,6 +340,21 @@ void DemoMedia::makeNext()
                   }
                   runFfmpeg(loopArguments(clip, segment, srt, chapters, partial), finish);
               });
+}
+
+void DemoMedia::makeTranscode(const DemoClip &clip)
+{
+    const QDir dir(m_dataDir);
+    const QString final = dir.filePath(transcodeFileName(clip));
+    const QString partial = final + QStringLiteral(".part");
+    runFfmpeg(remuxArguments(dir.filePath(clip.fileName), partial), [this, clip, final, partial](bool ok, const QByteArray &output) {
+        if (!ok || !QFile::rename(partial, final)) {
+            QFile::remove(partial);
+            m_done(false, QStringLiteral("ffmpeg could not make %1: %2").arg(transcodeFileName(clip), QString::fromLocal8Bit(output)));
+            return;
+        }
+        makeNext();
+    });
 }
 
 void DemoMedia::runFfmpeg(const QStringList &arguments, std::function<void(bool ok, const QByteArray &output)> done)

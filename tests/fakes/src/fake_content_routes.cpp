@@ -2,7 +2,7 @@
 // availability check and request-service settings, external list rows,
 // similar items, a collection's own order, the user's own ratings, the
 // next episode of a series, a title's production companies with their
-// logos and an audiobook's bookmarks and notes. Their answers come from the server's FakeContentPlugin.
+// logos, its ratings at outside sites and an audiobook's bookmarks and notes. Their answers come from the server's FakeContentPlugin.
 
 #include "fakes/fake_media_server.h"
 
@@ -54,6 +54,13 @@ void FakeMediaServer::installContentPluginRoutes()
                                         + r.queryValue(QStringLiteral("tmdbId")).value_or(QString());
                     plugin->companyLookups.append(key);
                     return FakeResponse::json(plugin->productionCompanies.value(key, nlohmann::json{{"success", false}}));
+                }));
+    http->route("GET", QStringLiteral("/Velkora/MdbList/Ratings"), signedIn([plugin](const FakeRequest &r) {
+                    if (plugin->externalRatings.isEmpty())
+                        return FakeResponse::text("Not found", 404);
+                    const QString key = r.queryValue(QStringLiteral("type")).value_or(QString()) + u':'
+                                        + r.queryValue(QStringLiteral("tmdbId")).value_or(QString());
+                    return FakeResponse::json(plugin->externalRatings.value(key, nlohmann::json{{"success", false}}));
                 }));
     http->route("GET", QStringLiteral("/Velkora/Tmdb/StudioImage/{companyId}"), signedIn([plugin](const FakeRequest &r) {
                     plugin->studioImageQueries.append(r.queryKeys());

@@ -67,8 +67,6 @@ QString randomHex(int bytes)
 // 1.4 ms instead of 2.5 ms (the application's decoding too); the placeholders
 // were 2 % of the home walk's processor time under the sanitizers.
 constexpr int kPlaceholderPngQuality = 80;
-// Marks a media file made as another file's transcode (see the stream answer).
-constexpr const char *kTranscodeMark = ".transcode.";
 
 // The folder of placeholders encoded by this build's test program, in the
 // media folder the test entries share (TARVO_TEST_MEDIA_CACHE), or empty.
@@ -1699,8 +1697,16 @@ void FakeMediaServer::installRoutes()
         if (mediaDir.isEmpty())
             return FakeResponse::text("No media file for this item", 404);
         const QDir dir(mediaDir);
+        // A transcode has no length of its own: it goes out in chunks.
+        const bool transcoding = r.queryValue(QStringLiteral("Static")).value_or(QString()).compare(QLatin1String("false"), Qt::CaseInsensitive) == 0
+                                 && r.queryValue(QStringLiteral("videoCodec")).has_value();
+        // "<id>.transcode.mp4" stands for what a transcode to MP4 hands out;
+        // every other request gets the item's own file.
+        const QString standIn = id + QStringLiteral(".transcode.mp4");
+        const bool toMp4 = transcoding
+                           && r.queryValue(QStringLiteral("container")).value_or(QString()).compare(QLatin1String("mp4"), Qt::CaseInsensitive) == 0;
         QStringList files = dir.entryList({id + QStringLiteral(".*"), QStringLiteral("default.*")}, QDir::Files, QDir::Name);
-        files.removeIf([](const QString &f) { return f.contains(QLatin1String(kTranscodeMark)); });
+        files.removeIf([](const QString &f) { return f.contains(QLatin1String(".transcode.")); });
         QString chosen;
         for (const QString &f : files) {
             if (f.startsWith(id))
@@ -1708,22 +1714,8 @@ void FakeMediaServer::installRoutes()
         }
         if (chosen.isEmpty() && !files.isEmpty())
             chosen = files.first();
-        // A transcode is answered in the container asked for, from the
-        // rendition made beside the file (or beside what its link names):
-        // "<name>.transcode.<container>". Without one the file goes out as it is.
-        const bool transcoding = r.queryValue(QStringLiteral("Static")).value_or(QString()).compare(QLatin1String("false"), Qt::CaseInsensitive) == 0
-                                 && r.queryValue(QStringLiteral("videoCodec")).has_value();
-        const QString container = r.queryValue(QStringLiteral("container")).value_or(QString()).toLower();
-        if (transcoding && !chosen.isEmpty() && !container.isEmpty()) {
-            const QFileInfo stored(dir.filePath(chosen));
-            for (const QFileInfo &source : {stored, QFileInfo(stored.canonicalFilePath())}) {
-                const QString rendition = source.dir().filePath(source.completeBaseName() + QLatin1String(kTranscodeMark) + container);
-                if (QFileInfo(rendition).isReadable()) {
-                    chosen = rendition; // absolute: dir.filePath keeps it
-                    break;
-                }
-            }
-        }
+        if (toMp4 && QFileInfo(dir.filePath(standIn)).isReadable())
+            chosen = standIn;
         const QFileInfo info(dir.filePath(chosen));
         if (chosen.isEmpty() || !info.isReadable())
             return FakeResponse::text("No media file for this item", 404);
@@ -1757,7 +1749,6 @@ void FakeMediaServer::installRoutes()
         response.headers.append(std::pair<QByteArray, QByteArray>("Accept-Ranges", "bytes"));
         response.headers.append(std::pair<QByteArray, QByteArray>(
             "ETag", '"' + QByteArray::number(size, 16) + '-' + QByteArray::number(info.lastModified().toMSecsSinceEpoch(), 16) + '"'));
-        // A transcode has no length of its own: it goes out in chunks.
         if (transcoding && response.status == 200) {
             response.chunked = true;
             if (const auto session = r.queryValue(QStringLiteral("PlaySessionId")))

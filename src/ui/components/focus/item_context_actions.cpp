@@ -1,4 +1,5 @@
 #include "ui/components/focus/item_context_actions.h"
+#include "data/catalogue/overview_text.h"
 #include "data/models/aggregated_item.h"
 
 #include "ui/components/media/media_services.h"
@@ -65,7 +66,9 @@ QVariantMap contextMenuItemOf(const AggregatedItem &item)
         map.insert(QStringLiteral("seriesId"), item.seriesId().value_or(QString()));
         map.insert(QStringLiteral("seriesName"), item.seriesName().value_or(QString()));
         const qint64 position = item.playbackPositionTicks().value_or(0);
-        map.insert(QStringLiteral("inProgress"), position > 0);
+        // Resume as the item's watch state has it: a film played in part,
+        // a series with some of its episodes watched.
+        map.insert(QStringLiteral("inProgress"), watchStateOf(item).canResume);
         map.insert(QStringLiteral("playbackPositionTicks"), position);
         if (const std::optional<std::int64_t> year = item.productionYear())
             map.insert(QStringLiteral("productionYear"), int(*year));

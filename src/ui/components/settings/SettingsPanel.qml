@@ -135,12 +135,14 @@ Popup {
 
     // A player that opens while the panel shows (a play link, a remote's
     // command) comes in front: the panel closes over it, and the player
-    // takes the keys as it slides out.
+    // takes the keys as it slides out. So does sign-in when the session
+    // ended under the panel (the server refused it): the signed-out user's
+    // settings and downloads are not left over the user picker.
     Connections {
         target: AppRouter
         enabled: panel.visible
         function onChanged() {
-            if (Destinations.isPlayerRoute(AppRouter.path))
+            if (Destinations.isPlayerRoute(AppRouter.path) || Destinations.isSignInRoute(AppRouter.path))
                 panel.closePanel()
         }
     }

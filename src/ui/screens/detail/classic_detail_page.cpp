@@ -4,6 +4,7 @@
 #include "data/catalogue/overview_text.h"
 #include "data/catalogue/season_queue.h"
 #include "data/requests/seerr_helpers.h"
+#include "data/services/rating_icon_provider.h"
 #include "data/viewmodels/detail_technical.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "l10n/app_localizations.h"
@@ -147,8 +148,10 @@ QString ratingsText(const AggregatedItem &item, const RatingMap &ratings)
         parts.append(QStringLiteral("★ %1").arg(*community, 0, 'f', 1));
     if (const auto critic = item.criticRating())
         parts.append(QStringLiteral("%1%").arg(*critic));
+    // Each outside site by its name, its value as that site writes it.
     for (auto it = ratings.cbegin(); it != ratings.cend(); ++it)
-        parts.append(QStringLiteral("%1 %2").arg(it.key()).arg(it.value()));
+        parts.append(RatingIconProvider::sourceDisplayName(it.key()) + u' '
+                     + RatingIconProvider::formatRating(it.key(), it.value()));
     return parts.join(DetailTexts::kFactSeparator);
 }
 

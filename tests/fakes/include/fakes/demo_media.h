@@ -6,7 +6,9 @@
 // subtitle track and chapters), linked under the ids of the library's films
 // and episodes, and the library's running times, chapters and resume points
 // made to fit them. Both run past the five minutes under which a server
-// counts a stopped play as watched, so a play stopped part-way resumes.
+// counts a stopped play as watched, so a play stopped part-way resumes. Each
+// clip has an MP4 copy beside it, which a transcode to MP4 (a download at a
+// lower quality) hands out.
 
 #include <QObject>
 #include <QString>
@@ -34,6 +36,9 @@ public:
     // The clip every film plays, and the one every episode plays.
     static DemoClip film();
     static DemoClip episode();
+    // What a transcode to MP4 of the clip's item hands out: the clip's
+    // picture and sound in an MP4 ("<clip>.transcode.mp4", beside it).
+    static QString transcodeFileName(const DemoClip &clip);
 
     // The clips default to film() and episode(); tests pass short ones.
     DemoMedia(FakeMediaServer &server, QString dataDir, QObject *parent = nullptr);
@@ -49,16 +54,13 @@ private:
     // The library's films and episodes, fitted to the clips (running time,
     // chapters, streams, resume point).
     void fitLibrary();
-    // Links "<id>.mkv" to its clip for every film and episode; false when a
-    // link could not be made.
+    // Links "<id>.mkv" to its clip and "<id>.transcode.mp4" to the clip's
+    // MP4 for every film and episode; false when a link could not be made.
     bool linkItems();
     const DemoClip &clipFor(const std::string &type) const;
     void makeNext();
-    // The clip's MP4 copy that the server answers a transcode to MP4 with,
-    // "<clip's name>.transcode.mp4" beside it.
-    static QString renditionOf(const DemoClip &clip);
-    // The clips made whose rendition is missing.
-    QList<DemoClip> missingRenditions() const;
+    // The clip's MP4 copy, then the next missing file.
+    void makeTranscode(const DemoClip &clip);
     // ffmpeg with these arguments; `done` hears whether it succeeded, and
     // what it wrote.
     void runFfmpeg(const QStringList &arguments, std::function<void(bool ok, const QByteArray &output)> done);
@@ -67,6 +69,7 @@ private:
     DemoClip m_film;
     DemoClip m_episode;
     QList<DemoClip> m_missing;
+    QList<DemoClip> m_missingTranscodes;
     QProcess *m_process = nullptr;
     std::function<void(bool, const QString &)> m_done;
 };

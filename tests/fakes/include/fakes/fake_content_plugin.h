@@ -35,6 +35,10 @@ struct FakeContentPlugin {
     // ("movie:603"); others answer {"success": false}. Each lookup's key, in order.
     QMap<QString, nlohmann::json> productionCompanies;
     QStringList companyLookups;
+    // "/Velkora/MdbList/Ratings": a title's ratings at outside sites by "type"
+    // and "tmdbId" ("movie:603"), others answer {"success": false}; while
+    // none is given the route is missing.
+    QMap<QString, nlohmann::json> externalRatings;
     // "/Velkora/Tmdb/StudioImage/{companyId}": a wide logo for these company
     // ids, 404 for others; the query keys of each request, in order.
     QStringList studioLogos;
