@@ -157,6 +157,16 @@ private slots:
         };
         QCOMPARE(outline("themeCard_velkora"), 2.0);
         QQuickItem *chosen = named(QStringLiteral("themeCard_plugin_dusk"));
+        // In sight for the click (a phone's window shows a few cards), the
+        // keys left where they are.
+        QMetaObject::invokeMethod(named(QStringLiteral("appearanceThemeList")), "positionViewAtIndex",
+                                  Q_ARG(int, chosen->property("index").toInt()), Q_ARG(int, 4 /* Contain */));
+        QTRY_VERIFY(QRectF(0, 0, m_window->width(), m_window->height())
+                        .contains(chosen->mapToScene(QPointF(chosen->width() / 2, chosen->height() / 2))));
+        QCOMPARE(focusedName(), QStringLiteral("themeCard_velkora"));
+        // A press on a list still scrolling only stops it.
+        QTRY_VERIFY(!named(QStringLiteral("appearanceThemeList"))->property("moving").toBool());
+        settleFrames(m_window);
         QTest::mouseClick(m_window, Qt::LeftButton, {},
                           chosen->mapToScene(QPointF(chosen->width() / 2, chosen->height() / 2)).toPoint());
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("themeCard_plugin_dusk"), 5000);
