@@ -9,6 +9,8 @@
 #include "application_start.h"
 #include "di/app_state_providers.h"
 #include "l10n/app_localizations.h"
+#include "l10n/locale_tag.h"
+#include "preference/user_preferences.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/chrome_system.h"
 #include "ui/navigation/app_router.h"
@@ -22,6 +24,7 @@
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -159,6 +162,57 @@ private slots:
         key(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!panel(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(window()->activeFocusItem(), opener, 10000);
+    }
+
+    // The two buttons side by side keep every word of their labels in the
+    // longest languages: a label too long for its half takes two lines, and
+    // its neighbour the same height.
+    void sideBySideLabelsWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char *language : {"he", "ar", "de", "ru"})
+            QTest::newRow(language) << QString::fromLatin1(language);
+    }
+    void sideBySideLabelsWhole()
+    {
+        if (m_layout == QLatin1String("tv"))
+            QSKIP("the TV's dialog offers neither button");
+        QFETCH(QString, language);
+        const std::shared_ptr<UserPreferences> preferences = m_run.registry().get<UserPreferences>();
+        awaitTask(preferences->set(UserPreferences::languageOverride, language));
+        // A phone's narrow window (the dialog there shows both buttons with
+        // the bar at the top), where the halves are narrowest.
+        const QSize size = window()->size();
+        window()->resize(430, 932);
+        const auto restore = qScopeGuard([&] {
+            awaitTask(preferences->set(UserPreferences::languageOverride, QString()));
+            window()->resize(size);
+        });
+        QTRY_VERIFY(window()->width() < 440);
+        QTRY_COMPARE_WITH_TIMEOUT(currentAppLocalizations().quickConnect(),
+                                  lookupAppLocalizations(LocaleTag::parse(language)).quickConnect(), 5000);
+        QQuickItem *opener = focusTheAccountButton();
+        QVERIFY2(opener, qPrintable(focusedName()));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(panel(), 10000);
+        QQuickItem *quick = nullptr;
+        QQuickItem *remote = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((quick = findVisibleNamedItem(panel(), QStringLiteral("accountQuickConnect")))
+                                     && (remote = findVisibleNamedItem(panel(), QStringLiteral("accountRemoteControl"))),
+                                 10000);
+        for (QQuickItem *button : {quick, remote}) {
+            QList<QQuickItem *> todo{button};
+            while (!todo.isEmpty()) {
+                QQuickItem *item = todo.takeLast();
+                todo.append(item->childItems());
+                if (item->property("truncated").toBool())
+                    QFAIL(qPrintable(QStringLiteral("\"%1\" cut").arg(item->property("text").toString())));
+            }
+        }
+        QCOMPARE(quick->height(), remote->height());
+        shot(QStringLiteral("switch-user-") + language);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel(), 10000);
     }
 
     // Sign Out, twice over, by keys or by a click: each time the dialog

@@ -19,6 +19,7 @@
 #include "test_registry.h"
 
 using namespace tarvo;
+using namespace tarvo::test;
 
 namespace {
 

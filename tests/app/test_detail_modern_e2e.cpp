@@ -443,6 +443,15 @@ private slots:
         QCOMPARE(pageValue("bodyMessage").toString(), QStringLiteral("No episodes match this filter."));
         QQuickItem *message = findNamedItem(content(), QStringLiteral("modernEpisodesMessage"));
         QVERIFY(message && message->isVisible());
+        // Up leaves the chosen filter: one frame, where the keys went, and
+        // Down comes back to the chosen one.
+        key(Qt::Key_Up);
+        QTRY_VERIFY(focusedName() != QLatin1String("segment_2"));
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
+        shot(QStringLiteral("episodes-filter-left"));
+        key(Qt::Key_Down);
+        QTRY_COMPARE(focusedName(), QStringLiteral("segment_2"));
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
         // The jump: back to the first season, every episode, the target marked.
         key(Qt::Key_Right);
         QTRY_COMPARE(focusedName(), QStringLiteral("jumpToNextUp"));

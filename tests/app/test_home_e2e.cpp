@@ -1059,6 +1059,18 @@ private slots:
         QVERIFY(libraries);
         QVERIFY(libraries->rowCount() >= 2);
         QCOMPARE(list->property("currentIndex").toInt(), 0);
+        // 4 px under its button and from its left edge, in the window's
+        // pixels: the TV's scaled canvas too.
+        QQuickItem *entry = findVisibleNamedItem(m_window->contentItem(), wanted);
+        QVERIFY(entry);
+        QQuickItem *menu = list->parentItem();
+        QTRY_VERIFY_WITH_TIMEOUT(menu->opacity() > 0.99 && menu->width() > 0, 5000);
+        const QRectF button = entry->mapRectToScene(QRectF(0, 0, entry->width(), entry->height()));
+        const QRectF box = menu->mapRectToScene(QRectF(0, 0, menu->width(), menu->height()));
+        QVERIFY2(qAbs(box.top() - button.bottom() - 4) < 0.5 && qAbs(box.left() - button.left()) < 0.5,
+                 qPrintable(QStringLiteral("menu at %1,%2 under a button at %3,%4 %5x%6")
+                                .arg(box.x()).arg(box.y()).arg(button.x()).arg(button.y())
+                                .arg(button.width()).arg(button.height())));
         key(Qt::Key_Down);
         QTRY_VERIFY2_WITH_TIMEOUT(list->hasActiveFocus() && list->property("currentIndex").toInt() == 1,
                                   qPrintable(QStringLiteral("focus on %1, row %2")

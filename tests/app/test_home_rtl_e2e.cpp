@@ -431,6 +431,30 @@ private slots:
         });
         router().go(QStringLiteral("/search"));
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("searchField"), 20000);
+        // The empty field's hint stands at its reading side.
+        {
+            QQuickItem *field = shownNamed(QStringLiteral("searchField"));
+            QVERIFY(field);
+            const QString hint = field->property("hintText").toString();
+            QVERIFY(!hint.isEmpty());
+            QQuickItem *hintText = nullptr;
+            std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+                if (!item->isVisible() || hintText)
+                    return;
+                if (item->inherits("QQuickText") && item->property("text").toString() == hint)
+                    hintText = item;
+                for (QQuickItem *child : item->childItems())
+                    walk(child);
+            };
+            walk(field);
+            QVERIFY(hintText);
+            const QRectF ink = inkRect(hintText);
+            QTRY_VERIFY2_WITH_TIMEOUT(inkRect(hintText).center().x() > sceneRect(field).center().x(),
+                                      qPrintable(QStringLiteral("hint at %1..%2 in a field at %3..%4")
+                                                     .arg(ink.left()).arg(ink.right())
+                                                     .arg(sceneRect(field).left()).arg(sceneRect(field).right())),
+                                      5000);
+        }
         // The TV field opens its keyboard on select and takes the text there.
         if (m_layout == QLatin1String("tv"))
             QTest::keyClick(window(), Qt::Key_Return);
@@ -1108,6 +1132,55 @@ private slots:
             QTest::keyClick(window(), Qt::Key_Escape);
             QTest::qWait(200);
         }
+    }
+
+    // The top bar's libraries menu opens under its button from the button's
+    // right edge, its entries at their reading side.
+    void librariesMenuOpensAtTheReadingSide()
+    {
+        if (phone())
+            QSKIP("the phone's libraries open in a sheet of their own");
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((button = shownNamed(QStringLiteral("toolbar_libraries"))), 10000);
+        const auto home = qScopeGuard([this] {
+            QTest::keyClick(window(), Qt::Key_Escape);
+            (void)QTest::qWaitFor([this] { return !shownNamed(QStringLiteral("librariesMenuList")); }, 5000);
+            QTest::keyClick(window(), Qt::Key_Down);
+        });
+        // The keys on the entry once home's own first focus is placed; the
+        // focused entry shows its name, and the bar settles around it.
+        for (int i = 0; i < 3 && !button->hasActiveFocus(); ++i) {
+            settleFrames(window());
+            button->forceActiveFocus();
+            settleFrames(window());
+        }
+        QVERIFY2(button->hasActiveFocus(), qPrintable(focusedName()));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QQuickItem *list = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((list = shownNamed(QStringLiteral("librariesMenuList"))), 10000);
+        QQuickItem *menu = list->parentItem();
+        QTRY_VERIFY_WITH_TIMEOUT(menu->opacity() > 0.99 && menu->width() > 0, 5000);
+        const QRectF at = sceneRect(button);
+        const QRectF box = sceneRect(menu);
+        QVERIFY2(qAbs(box.right() - at.right()) < 0.5 && qAbs(box.top() - at.bottom() - 4) < 0.5,
+                 qPrintable(QStringLiteral("menu at %1..%2 from %3 under a button at %4..%5 to %6")
+                                .arg(box.left()).arg(box.right()).arg(box.top())
+                                .arg(at.left()).arg(at.right()).arg(at.bottom())));
+        QStringList left;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty()) {
+                const QString fault = atTheRight(item);
+                if (!fault.isEmpty())
+                    left << fault;
+            }
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(list);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(u", ")));
+        shot(QStringLiteral("libraries-menu"));
     }
 };
 

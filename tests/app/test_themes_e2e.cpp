@@ -16,6 +16,7 @@
 
 #include "fakes/fake_content_plugin.h"
 #include "fakes/fake_media_server.h"
+#include "focus_frames.h"
 #include "quick_items.h"
 #include "settings_keys.h"
 
@@ -141,6 +142,46 @@ private slots:
         QVERIFY(before != surface);
         QCOMPARE(focusedName(), QStringLiteral("themeCard_plugin_dusk"));
         shot(QStringLiteral("applied"));
+
+        // Back on the first card by keys, then a click on the chosen one: the
+        // keys follow the click, and no card is outlined but by the keys.
+        for (int i = 0; i < 10 && focusedName() != QLatin1String("themeCard_velkora"); ++i) {
+            const QString before = focusedName();
+            press(Qt::Key_Up);
+            QTRY_VERIFY(focusedName() != before);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("themeCard_velkora"));
+        const auto outline = [this](const char *card) {
+            return findNamedItem(named(QLatin1String(card)), QStringLiteral("themeCardSurface"))->property("border")
+                .value<QObject *>()->property("width").toReal();
+        };
+        QCOMPARE(outline("themeCard_velkora"), 2.0);
+        QQuickItem *chosen = named(QStringLiteral("themeCard_plugin_dusk"));
+        // In sight for the click (a phone's window shows a few cards), the
+        // keys left where they are.
+        QMetaObject::invokeMethod(named(QStringLiteral("appearanceThemeList")), "positionViewAtIndex",
+                                  Q_ARG(int, chosen->property("index").toInt()), Q_ARG(int, 4 /* Contain */));
+        QTRY_VERIFY(QRectF(0, 0, m_window->width(), m_window->height())
+                        .contains(chosen->mapToScene(QPointF(chosen->width() / 2, chosen->height() / 2))));
+        QCOMPARE(focusedName(), QStringLiteral("themeCard_velkora"));
+        // A press on a list still scrolling only stops it.
+        QTRY_VERIFY(!named(QStringLiteral("appearanceThemeList"))->property("moving").toBool());
+        settleFrames(m_window);
+        QTest::mouseClick(m_window, Qt::LeftButton, {},
+                          chosen->mapToScene(QPointF(chosen->width() / 2, chosen->height() / 2)).toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("themeCard_plugin_dusk"), 5000);
+        QCOMPARE(outline("themeCard_velkora"), 1.0);
+        // (On TV the keys' look stays on whatever moved the focus.)
+        QCOMPARE(outline("themeCard_plugin_dusk"), m_form == QLatin1String("tv") ? 2.0 : 1.0);
+        QCOMPARE(themes().active()->id, QStringLiteral("plugin_dusk"));
+        // The next keys go on from the clicked card, its one frame with them.
+        press(Qt::Key_Up);
+        QTRY_VERIFY(focusedName() != QLatin1String("themeCard_plugin_dusk"));
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("themeCard_plugin_dusk"), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
+        QCOMPARE(outline("themeCard_plugin_dusk"), 2.0);
+        QTest::mouseMove(m_window, QPoint(2, m_window->height() - 2));
 
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("appearanceThemeScreen")), 5000);

@@ -142,6 +142,9 @@ private slots:
         QAbstractItemModelTester tester(model.entries());
         TARVO_COMPARE_EQ(categoriesOf(model), expected);
         TARVO_COMPARE_EQ(model.firstEntryTakesFocus(), firstTakesFocus);
+        // Opened by keys, the phone's first entry takes them too.
+        QVERIFY(model.firstEntryTakesFocusByKeys(true));
+        TARVO_COMPARE_EQ(model.firstEntryTakesFocusByKeys(false), firstTakesFocus);
         // Typing in kids mode never shows results.
         QVERIFY(model.setSearchText(QStringLiteral("ssl")));
         TARVO_COMPARE_EQ(model.showingResults(), !kids);

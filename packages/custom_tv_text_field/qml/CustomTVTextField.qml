@@ -226,6 +226,10 @@ Item {
 
                 Row {
                     id: line
+                    // At the reading side: a line shorter than the field
+                    // (the hint, a short text) stands at its right edge in a
+                    // right-to-left layout.
+                    x: field.LayoutMirroring.enabled ? Math.max(0, flick.width - width) : 0
                     height: flick.height
                     readonly property string shown: field._masked ? "\u2022".repeat(field.text.length) : field.text
                     readonly property int caretAt: Math.max(0, Math.min(logic.caretPosition, field.text.length))

@@ -186,15 +186,27 @@ FocusRestoringDialog {
                     x: 24
                     spacing: 10
                     readonly property real half: (content.width - 48 - 10) / 2
+                    // A label too long for half the row takes two lines, and
+                    // its neighbour the same height.
+                    readonly property real buttonHeight: Math.max(quickConnectButton.implicitHeight,
+                                                                  remoteControlButton.implicitHeight)
                     ChromeButton {
+                        id: quickConnectButton
+                        objectName: "accountQuickConnect"
                         width: parent.half
+                        height: parent.buttonHeight
+                        maximumLines: 2
                         text: L10n.tr.quickConnect
                         accent: dialog.accent
                         enabled: !accounts.busy
                         pressAction: () => dialog.closeWith("quickConnect")
                     }
                     ChromeButton {
+                        id: remoteControlButton
+                        objectName: "accountRemoteControl"
                         width: parent.half
+                        height: parent.buttonHeight
+                        maximumLines: 2
                         text: L10n.tr.remoteControlTitle
                         accent: dialog.accent
                         enabled: !accounts.busy

@@ -21,6 +21,9 @@ FocusScope {
     property color focusColor: accent
     property real minHeight: 52
     property int fontSize: 17
+    // Lines the label may take before it is cut: a button beside another
+    // wraps a long label rather than cut its words.
+    property int maximumLines: 1
 
     activeFocusOnTab: enabled
     implicitWidth: content.implicitWidth + 36
@@ -92,6 +95,9 @@ FocusScope {
             textFormat: Text.PlainText
             text: button.text
             elide: Text.ElideRight
+            wrapMode: button.maximumLines > 1 ? Text.Wrap : Text.NoWrap
+            maximumLineCount: button.maximumLines
+            horizontalAlignment: Text.AlignHCenter
             font.pixelSize: button.fontSize
             font.weight: Font.Medium
             color: content.color

@@ -12,8 +12,8 @@ Popup {
     property Item anchorItem: null
     signal libraryChosen(var library)
 
-    readonly property real screenWidth: parent ? (parent.Window.window ? parent.Window.window.width : 1280) : 1280
-    readonly property real screenHeight: parent ? (parent.Window.window ? parent.Window.window.height : 720) : 720
+    readonly property real screenWidth: parent ? parent.width : 1280
+    readonly property real screenHeight: parent ? parent.height : 720
     readonly property real menuWidth: Math.max(140, Math.min(Math.max(140, Math.min(320, screenWidth - 24)), widest.width + 44))
 
     function toggle() {
@@ -23,27 +23,39 @@ Popup {
             open()
     }
 
-    parent: anchorItem
-    // The button's place in the window: the menu opens under it, to its
-    // right or, where that would leave the window, to its left, and never
-    // closer than 8 to a window edge (a phone's narrow window included).
-    // (Read as the menu opens: the button may have moved since.)
-    property point anchorAt: Qt.point(0, 0)
-    onAboutToShow: if (anchorItem) anchorAt = anchorItem.mapToItem(null, 0, 0)
-    x: {
-        if (!anchorItem)
-            return 0
-        const left = anchorAt.x
-        const opened = left + menuWidth > screenWidth - 8 ? left + anchorItem.width - menuWidth : left
-        return Math.max(8, Math.min(opened, screenWidth - menuWidth - 8)) - left
+    // On the window's overlay, placed in the window's pixels: the button
+    // may be drawn scaled (the TV's canvas) while the menu is not.
+    parent: Overlay.overlay
+    readonly property bool rightToLeft: Qt.application.layoutDirection === Qt.RightToLeft
+    // The button's box in the window, its own press scale left out: the menu
+    // opens 4 under it, from its reading side (its left edge, its right one
+    // in a right-to-left layout) or, where that would leave the window, from
+    // the other, and never closer than 8 to a window edge (a phone's narrow
+    // window included). (Read as the menu opens: the button may have moved
+    // since.)
+    property rect anchorBox: Qt.rect(0, 0, 0, 0)
+    onAboutToShow: {
+        const around = anchorItem ? anchorItem.parent : null
+        if (!around)
+            return
+        const topLeft = around.mapToItem(null, anchorItem.x, anchorItem.y)
+        const bottomRight = around.mapToItem(null, anchorItem.x + anchorItem.width, anchorItem.y + anchorItem.height)
+        anchorBox = Qt.rect(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y)
     }
-    y: anchorItem ? anchorItem.height + 4 : 0
+    x: {
+        const fromLeft = anchorBox.x
+        const fromRight = anchorBox.x + anchorBox.width - menuWidth
+        const opened = rightToLeft ? (fromRight < 8 ? fromLeft : fromRight)
+                                : (fromLeft + menuWidth > screenWidth - 8 ? fromRight : fromLeft)
+        return Math.max(8, Math.min(opened, screenWidth - menuWidth - 8))
+    }
+    y: anchorBox.y + anchorBox.height + 4
     // The window keeps the menu 8 from its edges whatever the button's place
     // became after it was read.
     margins: 8
     width: menuWidth
     height: Math.max(0, Math.min(list.contentHeight + 12, Math.max(220, Math.min(520, screenHeight - 120)),
-                                 screenHeight - 8 - (anchorAt.y + (anchorItem ? anchorItem.height : 0) + 4)))
+                                 screenHeight - 8 - (anchorBox.y + anchorBox.height + 4)))
     padding: 0
     topPadding: 6
     bottomPadding: 6
@@ -71,6 +83,7 @@ Popup {
     }
 
     background: Rectangle {
+        LayoutMirroring.enabled: menu.rightToLeft
         radius: Theme.radius(12)
         color: FocusTheme.surface
         border.width: 1.2
@@ -80,6 +93,10 @@ Popup {
     contentItem: ListView {
         id: list
         objectName: "librariesMenuList"
+        // A popup sits on the window's overlay, outside the mirrored page:
+        // it mirrors its entries itself.
+        LayoutMirroring.enabled: menu.rightToLeft
+        LayoutMirroring.childrenInherit: true
         clip: true
         model: menu.libraries
         keyNavigationEnabled: true
@@ -110,6 +127,8 @@ Popup {
                 anchors.verticalCenter: parent.verticalCenter
                 textFormat: Text.PlainText
                 text: entry.name
+                // Mirrored with the menu: a Latin name at the right too.
+                horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 font.pixelSize: 15
                 font.weight: Font.Medium

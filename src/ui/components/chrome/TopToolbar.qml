@@ -38,7 +38,10 @@ FocusScope {
     onPageActiveChanged: if (pageActive) focusBinding.reinstall()
     Component.onCompleted: NavigationChrome.addFocusRoot(toolbar)
     Component.onDestruction: NavigationChrome.removeFocusRoot(toolbar)
-    onActiveFocusChanged: barState.setScopeFocused(activeFocus)
+    // The libraries menu it opened holds the keys for it: the bar stays
+    // in sight under the menu (on TV it slides away without the keys).
+    readonly property bool holdsKeys: activeFocus || (librariesMenu.item !== null && librariesMenu.item.visible)
+    onHoldsKeysChanged: barState.setScopeFocused(holdsKeys)
 
     function homeButtonFocus() {
         const home = pillRow.children.length > 0 ? pillRow.children[0] : null

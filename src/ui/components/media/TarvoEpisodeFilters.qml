@@ -27,47 +27,81 @@ Flow {
     function leaveUp() { if (typeof root.upAction === "function") root.upAction() }
     function leaveDown() { if (typeof root.downAction === "function") root.downAction() }
 
-    Row {
-        objectName: "episodeFilterSegments"
-        Repeater {
-            id: segments
-            model: [L10n.tr.all, L10n.tr.unwatched, L10n.tr.filterInProgress]
-            delegate: FocusableWrapper {
-                id: segment
-                required property string modelData
-                required property int index
-                objectName: "segment_" + index
-                width: label.implicitWidth + 32
-                height: 36
-                borderRadius: 4
-                disableScale: true
-                semanticLabel: modelData
-                tapAction: function() { root.filterChosen(segment.index) }
-                upAction: function() { root.leaveUp() }
-                downAction: function() { root.leaveDown() }
-                leftAction: function() { if (segment.index > 0) segments.itemAt(segment.index - 1).forceActiveFocus() }
-                rightAction: function() {
-                    if (segment.index + 1 < segments.count)
-                        segments.itemAt(segment.index + 1).forceActiveFocus()
-                    else if (jump.live)
-                        jump.forceActiveFocus()
-                }
-                Rectangle {
-                    anchors.fill: parent
-                    radius: Theme.radius(segment.index === 0 || segment.index === 2 ? 18 : 0)
-                    color: root.selectedFilter === segment.index ? Theme.withOpacity(Theme.colors.accent, 0.35) : "transparent"
-                    border.width: 1
-                    border.color: Theme.withOpacity(Theme.colors.onSurface, 0.4)
-                }
-                Text {
-                    id: label
-                    anchors.centerIn: parent
-                    textFormat: Text.PlainText
-                    text: segment.modelData
-                    color: Theme.colors.onSurface
-                    font.pixelSize: 14
+    Item {
+        width: segmentRow.width
+        height: segmentRow.height
+        Row {
+            id: segmentRow
+            objectName: "episodeFilterSegments"
+            Repeater {
+                id: segments
+                model: [L10n.tr.all, L10n.tr.unwatched, L10n.tr.filterInProgress]
+                delegate: FocusableWrapper {
+                    id: segment
+                    required property string modelData
+                    required property int index
+                    objectName: "segment_" + index
+                    width: label.implicitWidth + 32
+                    height: 36
+                    borderRadius: 4
+                    disableScale: true
+                    semanticLabel: modelData
+                    tapAction: function() { root.filterChosen(segment.index) }
+                    upAction: function() { root.leaveUp() }
+                    downAction: function() { root.leaveDown() }
+                    leftAction: function() { if (segment.index > 0) segments.itemAt(segment.index - 1).forceActiveFocus() }
+                    rightAction: function() {
+                        if (segment.index + 1 < segments.count)
+                            segments.itemAt(segment.index + 1).forceActiveFocus()
+                        else if (jump.live)
+                            jump.forceActiveFocus()
+                    }
+                    // The chosen segment's fill, rounded at the control's ends
+                    // only (a fill wider than the segment, cut at its inner
+                    // edge); the outline is the whole control's, drawn once.
+                    Item {
+                        anchors.fill: parent
+                        clip: true
+                        visible: root.selectedFilter === segment.index
+                        readonly property bool first: segment.index === 0
+                        readonly property bool last: segment.index === segments.count - 1
+                        readonly property real round: Theme.radius(18)
+                        Rectangle {
+                            anchors.top: parent.top
+                            anchors.bottom: parent.bottom
+                            anchors.left: parent.first ? parent.left : undefined
+                            anchors.right: parent.last && !parent.first ? parent.right : undefined
+                            width: parent.width + (parent.first !== parent.last ? parent.round : 0)
+                            radius: parent.first || parent.last ? parent.round : 0
+                            color: Theme.withOpacity(Theme.colors.accent, 0.35)
+                        }
+                    }
+                    Rectangle {
+                        visible: segment.index > 0
+                        anchors.left: parent.left
+                        anchors.top: parent.top
+                        anchors.bottom: parent.bottom
+                        width: 1
+                        color: Theme.withOpacity(Theme.colors.onSurface, 0.4)
+                    }
+                    Text {
+                        id: label
+                        anchors.centerIn: parent
+                        textFormat: Text.PlainText
+                        text: segment.modelData
+                        color: Theme.colors.onSurface
+                        font.pixelSize: 14
+                    }
                 }
             }
+        }
+        // One outline around the segments, rounded at its two ends.
+        Rectangle {
+            anchors.fill: parent
+            radius: Theme.radius(18)
+            color: "transparent"
+            border.width: 1
+            border.color: Theme.withOpacity(Theme.colors.onSurface, 0.4)
         }
     }
     FocusableWrapper {

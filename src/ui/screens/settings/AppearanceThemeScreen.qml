@@ -106,7 +106,9 @@ CleanSettingsTypography {
                 Accessible.description: card.subtitle
                 Accessible.checkable: true
                 Accessible.checked: card.selected
-                tapAction: () => themes.activate(card.index)
+                // A click chooses the card and puts the keys on it, so the
+                // frame the next key shows is on the chosen card.
+                tapAction: () => { card.forceActiveFocus(); themes.activate(card.index) }
                 onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(index, ListView.Contain)
 
                 Rectangle {
@@ -116,8 +118,11 @@ CleanSettingsTypography {
                     color: Theme.colors.surface
                     // The chosen card is marked by its check, not by an
                     // outline that would read as a second focus frame.
-                    border.width: card.activeFocus ? 2 : 1
-                    border.color: card.activeFocus ? Theme.withOpacity(Theme.colors.accent, 0.72)
+                    // The focused card's accent border shows with the ring
+                    // only, where the keys are in use.
+                    readonly property bool framed: InputModeTracker.showFocusVisuals(card.activeFocus)
+                    border.width: framed ? 2 : 1
+                    border.color: framed ? Theme.withOpacity(Theme.colors.accent, 0.72)
                                   : Theme.withOpacity(Theme.colors.onBackground, 0.24)
                 }
                 FocusRing {

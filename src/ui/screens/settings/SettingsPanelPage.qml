@@ -101,7 +101,7 @@ CleanSettingsTypography {
     // (the list makes its rows at a frame, which on a slow machine comes
     // after the panel's first tries gave up, leaving the focus on the bar's
     // close button). A section opened before then keeps the focus.
-    property bool initialFocusPending: panelModel.firstEntryTakesFocus
+    property bool initialFocusPending: panelModel.firstEntryTakesFocusByKeys(InputModeTracker.keyboardMode)
     function placeInitialFocus() {
         if (!page.initialFocusPending || !page.visible || !entriesList.visible)
             return
@@ -113,6 +113,14 @@ CleanSettingsTypography {
         first.forceActiveFocus()
     }
     Component.onCompleted: placeInitialFocus()
+    // The page itself holds the keys where no row took them (the phone
+    // opened by touch): an arrow puts them on the first row.
+    Keys.onPressed: event => {
+        const focused = page.Window.activeFocusItem
+        if ((focused === page || focused === page.contentItem)
+                && (DpadKeys.isUpKey(event.key) || DpadKeys.isDownKey(event.key)))
+            event.accepted = page.focusFirstRow()
+    }
 
     Item {
         anchors.fill: parent

@@ -330,7 +330,9 @@ class SettingsPanelModel : public SettingsScreenModel {
     Q_PROPERTY(QAbstractItemModel *entries READ entries CONSTANT)
     Q_PROPERTY(QAbstractItemModel *results READ results CONSTANT)
     Q_PROPERTY(QString noResultsText READ noResultsText NOTIFY noResultsTextChanged)
-    // On TV and desktop the first entry takes focus when the panel opens.
+    // On TV and desktop the first entry takes focus when the panel opens; on
+    // the phone only when the panel was opened by keys (a touch leaves it to
+    // the user), so that the keys are on a row that shows its frame.
     Q_PROPERTY(bool firstEntryTakesFocus READ firstEntryTakesFocus CONSTANT)
     Q_PROPERTY(bool tvLayout READ tvLayout CONSTANT)
     Q_PROPERTY(bool phoneLayout READ phoneLayout CONSTANT)
@@ -369,6 +371,7 @@ public:
     QAbstractItemModel *results() const { return m_results; }
     QString noResultsText() const;
     bool firstEntryTakesFocus() const { return !phoneLayout(); }
+    Q_INVOKABLE bool firstEntryTakesFocusByKeys(bool keysInUse) const { return firstEntryTakesFocus() || keysInUse; }
     bool tvLayout() const;
     bool phoneLayout() const;
     bool kidsModeBusy() const { return m_kidsBusy; }
