@@ -15,7 +15,10 @@
 #include "ui/components/chrome/chrome_system.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
+#include "preference/user_preferences.h"
 #include "util/services/service_registry.h"
+
+#include "fakes/await_task.h"
 
 #include "fakes/fake_media_server.h"
 #include "quick_items.h"
@@ -285,6 +288,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(window()->contentItem(), QStringLiteral("addServerButton")), 20000);
         QVERIFY(pressUntilFocused(window(), Qt::Key_Down, QStringLiteral("addServerButton"), 4));
         QQuickItem *opener = window()->activeFocusItem();
+        // The pointer comes to rest on Add Server; the keys go on from there.
+        QTest::mouseMove(window(), opener->mapToScene(QPointF(opener->width() / 2, opener->height() / 2)).toPoint());
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("addServerAddress"), 10000);
         for (const QChar c : typed)
@@ -294,6 +299,71 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!findVisibleNamedItem(window()->contentItem(), QStringLiteral("addServerAddress")), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(window()->activeFocusItem(), opener, 10000);
         QCOMPARE(router().path(), QStringLiteral("/server-select"));
+        // Up to the server row: Add Server, under the resting pointer, does
+        // not stay lit beside the row the keys are on.
+        key(Qt::Key_Up);
+        QTRY_VERIFY_WITH_TIMEOUT(window()->activeFocusItem() != opener, 5000);
+        QVERIFY2(!opener->property("lit").toBool(), qPrintable(focusedName()));
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(window()->activeFocusItem(), opener, 5000);
+    }
+
+    // Right to left the server list and its Connect to Server dialog read
+    // from the right: the headings and the dialog's title stand at the
+    // right edge of their column, the server's name at its column's right.
+    void serverListAndConnectDialogReadFromTheRight()
+    {
+        const std::shared_ptr<UserPreferences> preferences = m_run.app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(UserPreferences::languageOverride, QStringLiteral("he")));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::RightToLeft, 5000);
+        // Where a text's letters end on the right, in the scene.
+        const auto inkRight = [](QQuickItem *text) {
+            const double ink = text->property("contentWidth").toDouble();
+            const int align = text->property("effectiveHorizontalAlignment").toInt() & Qt::AlignHorizontal_Mask;
+            const double left = align == Qt::AlignRight ? text->width() - ink : align == Qt::AlignHCenter ? (text->width() - ink) / 2 : 0;
+            return text->mapToScene(QPointF(left + ink, 0)).x();
+        };
+        const auto boxRight = [](QQuickItem *item) { return item->mapToScene(QPointF(item->width(), 0)).x(); };
+        const auto textIn = [](QQuickItem *root, const QString &text) -> QQuickItem * {
+            QList<QQuickItem *> todo{root};
+            while (!todo.isEmpty()) {
+                QQuickItem *item = todo.takeFirst();
+                if (item->isVisible() && item->property("text").toString() == text)
+                    return item;
+                todo.append(item->childItems());
+            }
+            return nullptr;
+        };
+        if (router().path() != QLatin1String("/server-select"))
+            router().go(QStringLiteral("/server-select"));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(window()->contentItem(), QStringLiteral("savedServer_0")), 20000);
+        QQuickItem *tile = findVisibleNamedItem(window()->contentItem(), QStringLiteral("savedServer_0"));
+        const AppLocalizations &he = currentAppLocalizations();
+        QQuickItem *heading = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((heading = textIn(window()->contentItem(), he.savedServers())) != nullptr, 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(inkRight(heading) - boxRight(tile)) < 4,
+                                  qPrintable(QStringLiteral("heading ends at %1, tile at %2").arg(inkRight(heading)).arg(boxRight(tile))), 5000);
+        QQuickItem *name = textIn(tile, QStringLiteral("TarvoTV Demo"));
+        if (!name)
+            name = textIn(tile, tile->property("title").toString());
+        QVERIFY(name);
+        QVERIFY2(qAbs(boxRight(name) - inkRight(name)) < 2,
+                 qPrintable(QStringLiteral("name ends %1 before its column's right edge").arg(boxRight(name) - inkRight(name))));
+        QVERIFY(pressUntilFocused(window(), Qt::Key_Down, QStringLiteral("addServerButton"), 4));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("addServerAddress"), 10000);
+        QQuickItem *field = window()->activeFocusItem();
+        QQuickItem *title = textIn(window()->contentItem(), he.connectToServer());
+        QVERIFY(title);
+        QQuickItem *column = title->parentItem();
+        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(inkRight(title) - boxRight(column)) < 4,
+                                  qPrintable(QStringLiteral("title ends at %1, its column at %2").arg(inkRight(title)).arg(boxRight(column))), 5000);
+        Q_UNUSED(field);
+        shot(QStringLiteral("connect-to-server-he"));
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!findVisibleNamedItem(window()->contentItem(), QStringLiteral("addServerAddress")), 10000);
+        awaitTask(preferences->set(UserPreferences::languageOverride, QString()));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::LeftToRight, 5000);
     }
 };
 

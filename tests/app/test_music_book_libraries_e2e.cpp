@@ -85,7 +85,8 @@ json musicLibrary()
     return items;
 }
 
-// A mixed book library: printed books (two of one series, one by "<b>Evil</b>"),
+// A mixed book library: printed books (two of one series, one by "<b>Evil</b>",
+// one by Ada Lane, whom the server knows by id),
 // an audiobook half listened to, a comic; one genre.
 json bookLibrary()
 {
@@ -102,7 +103,8 @@ json bookLibrary()
     const json evil = json::array({{{"Name", "<b>Evil</b>"}, {"Type", "Author"}}});
     add("bk1", "Atlas", "Book", {{"SeriesName", "Maps"}, {"People", evil}});
     add("bk2", "Borders", "Book", {{"SeriesName", "Maps"}});
-    add("bk3", "Compass", "Book", {{"Genres", json::array({"Fantasy"})}});
+    add("bk3", "Compass", "Book", {{"Genres", json::array({"Fantasy"})},
+                                   {"People", json::array({{{"Id", "p-ada"}, {"Name", "Ada Lane"}, {"Type", "Author"}}})}});
     add("ab1", "Told Aloud", "AudioBook", {{"RunTimeTicks", 36000000000LL}, {"Path", "/books/told.m4b"},
                                             {"UserData", {{"PlayedPercentage", 50.0}, {"PlaybackPositionTicks", 18000000000LL}}}});
     add("cm1", "Strip", "Book", {{"Container", "cbz"}, {"Path", "/books/strip.cbz"}});
@@ -649,6 +651,48 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("bookContextMenu")), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), last, 5000);
         QVERIFY(router().path().startsWith(QStringLiteral("/books/blib")));
+    }
+
+    // The authors shelf: Select on an author the server knows opens the page
+    // of her books, which lists the one she wrote, its card holding the
+    // keys; Select there opens the book, Back returns to her page.
+    void authorShelfOpensTheAuthorsBooks()
+    {
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        QVERIFY(openLibraryTile(QStringLiteral("blib")));
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/books/blib")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookHeroCta"), 15000);
+        const auto focusedShelfTitle = [this] {
+            const QString name = focusedName();
+            if (!name.startsWith(QLatin1String("bookShelf_")))
+                return QString();
+            QQuickItem *title = named(QStringLiteral("bookShelfTitle_") + name.mid(int(qstrlen("bookShelf_"))));
+            return title ? title->property("text").toString() : QString();
+        };
+        for (int i = 0; i < 14 && focusedShelfTitle() != QLatin1String("Authors"); ++i) {
+            const QString before = focusedName();
+            press(Qt::Key_Down);
+            QTest::qWaitFor([&] { return focusedName() != before; }, 1000);
+        }
+        QCOMPARE(focusedShelfTitle(), QStringLiteral("Authors"));
+        // The shelf sorts by name: "<b>Evil</b>" then Ada Lane.
+        press(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedIndex(), 1, 5000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/item/p-ada/author")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("authorBook_0")), 10000);
+        QVERIFY(!named(QStringLiteral("bookAuthorNoBooks")));
+        QVERIFY(!named(QStringLiteral("authorBook_1")));
+        QCOMPARE(named(QStringLiteral("bookAuthorName"))->property("text").toString(), QStringLiteral("Ada Lane"));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("authorBook_0"), 5000);
+        QVERIFY(named(QStringLiteral("authorBook_0"))->property("semanticLabel").toString().startsWith(QLatin1String("Compass")));
+        shot(QStringLiteral("book_author"));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/item/bk3")), 10000);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/item/p-ada/author")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("authorBook_0"), 5000);
     }
 
     // The music page's hero in Arabic and in English: the cover at the

@@ -92,7 +92,7 @@ private slots:
                  QStringLiteral("70%"));
         if (!m_rig.phone())
             QCOMPARE(findVisibleNamedItem(m_rig.window->contentItem(), QStringLiteral("seerrDownloadCaptionLeading"))->property("text").toString(),
-                     QStringLiteral("3.5 GB / 5.0 GB"));
+                     QStringLiteral("\u20663.5 GB\u2069 / \u20665.0 GB\u2069"));
         m_rig.shot(QStringLiteral("demo-requests-processing"));
         hub->setRequestFilter(openedChip);
         QTRY_VERIFY_WITH_TIMEOUT(!hub->requestCards().isEmpty() && !hub->requestCards().constFirst().downloading, 10000);

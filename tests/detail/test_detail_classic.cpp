@@ -729,24 +729,33 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("used");
         QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<bool>("mirrored");
         const int up = Qt::Key_Up, down = Qt::Key_Down, left = Qt::Key_Left, right = Qt::Key_Right;
-        QTest::newRow("Up with an Up action") << false << true << false << 0 << up << true << QStringList{"up"};
-        QTest::newRow("Up without one travels on") << false << false << false << 2 << up << false << QStringList{};
-        QTest::newRow("Down travels on") << false << true << false << 0 << down << false << QStringList{};
-        QTest::newRow("Left on a plain row travels on") << false << false << true << 1 << left << false << QStringList{};
-        QTest::newRow("Right on a plain row travels on") << false << false << true << 1 << right << false << QStringList{};
+        QTest::newRow("Up with an Up action") << false << true << false << 0 << up << true << QStringList{"up"} << false;
+        QTest::newRow("Up without one travels on") << false << false << false << 2 << up << false << QStringList{} << false;
+        QTest::newRow("Down travels on") << false << true << false << 0 << down << false << QStringList{} << false;
+        QTest::newRow("Left on a plain row travels on") << false << false << true << 1 << left << false << QStringList{} << false;
+        QTest::newRow("Right on a plain row travels on") << false << false << true << 1 << right << false << QStringList{} << false;
         QTest::newRow("Left on the first reorderable row: used, no move")
-            << true << false << true << 0 << left << true << QStringList{};
+            << true << false << true << 0 << left << true << QStringList{} << false;
         QTest::newRow("Right on the last reorderable row: used, no move")
-            << true << false << true << 3 << right << true << QStringList{};
+            << true << false << true << 3 << right << true << QStringList{} << false;
         QTest::newRow("Right without a move action: used, no move")
-            << true << false << false << 1 << right << true << QStringList{};
+            << true << false << false << 1 << right << true << QStringList{} << false;
         QTest::newRow("Left moves the entry up") << true << false << true << 2 << left << true
-                                                 << QStringList{"moveUp 2", "keepVisible"};
+                                                 << QStringList{"moveUp 2", "keepVisible"} << false;
         QTest::newRow("Right moves the entry down") << true << false << true << 2 << right << true
-                                                    << QStringList{"moveDown 2", "keepVisible"};
+                                                    << QStringList{"moveDown 2", "keepVisible"} << false;
         QTest::newRow("the context-menu key asks for the actions")
-            << false << false << false << 0 << int(Qt::Key_Menu) << true << QStringList{"actions"};
+            << false << false << false << 0 << int(Qt::Key_Menu) << true << QStringList{"actions"} << false;
+        // Right to left the move-up arrow stands at the right: Right moves
+        // the entry up, Left down; the first row's Left moves it.
+        QTest::newRow("mirrored: Right moves the entry up") << true << false << true << 2 << right << true
+                                                            << QStringList{"moveUp 2", "keepVisible"} << true;
+        QTest::newRow("mirrored: Left on the first row moves it down") << true << false << true << 0 << left << true
+                                                                       << QStringList{"moveDown 0", "keepVisible"} << true;
+        QTest::newRow("mirrored: Right on the first row: used, no move") << true << false << true << 0 << right << true
+                                                                         << QStringList{} << true;
     }
 
     void trackTileKeys()
@@ -758,8 +767,10 @@ private slots:
         QFETCH(int, key);
         QFETCH(bool, used);
         QFETCH(QStringList, expected);
+        QFETCH(bool, mirrored);
         TrackTileLogic tile;
         tile.setProperty("reorderable", reorderable);
+        tile.setProperty("mirrored", mirrored);
         tile.setProperty("hasUp", hasUp);
         tile.setProperty("hasMoveUp", hasMoves);
         tile.setProperty("hasMoveDown", hasMoves);

@@ -69,8 +69,32 @@ private slots:
         QString shown = text.importing;
         if (shown.isEmpty())
             shown = text.leading.isEmpty() ? text.percent : text.leading + QStringLiteral(" · ") + text.percent;
-        QCOMPARE(shown, caption);
+        // Each size is isolated (below); the words around it are the table's.
+        QCOMPARE(QString(shown).remove(QChar(0x2066)).remove(QChar(0x2069)), caption);
         QCOMPARE(text.importing.isEmpty(), !importing);
+    }
+
+    // In a right-to-left sentence each size keeps its figure before its
+    // unit: it is a left-to-right isolate of its own, in every language.
+    void sizesReadLeftToRightInARightToLeftCaption_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("he") << "he";
+        QTest::newRow("ar") << "ar";
+        QTest::newRow("en") << "en";
+    }
+    void sizesReadLeftToRightInARightToLeftCaption()
+    {
+        QFETCH(QString, locale);
+        const qint64 total = 5 * kCaptionGiB;
+        for (const double width : {320.0, 200.0}) {
+            const SeerrDownloadCaptionText text = seerrDownloadCaption(lookupAppLocalizations(LocaleTag::parse(locale)), 0.7,
+                                                                       false, qint64(3.5 * double(kCaptionGiB)), total,
+                                                                       QString(), width);
+            const QString lri(QChar(0x2066)), pdi(QChar(0x2069));
+            QVERIFY2(text.leading.contains(lri + QStringLiteral("3.5 GB") + pdi), qPrintable(text.leading));
+            QVERIFY2(text.leading.contains(lri + QStringLiteral("5.0 GB") + pdi), qPrintable(text.leading));
+        }
     }
 
     // The object QML binds follows its inputs, each change once.
@@ -86,7 +110,7 @@ private slots:
         QSignalSpy leading(&caption, &SeerrDownloadCaption::leadingTextChanged);
         QSignalSpy percent(&caption, &SeerrDownloadCaption::percentTextChanged);
         caption.setAvailableWidth(300);
-        QCOMPARE(caption.leadingText(), QStringLiteral("Downloading · 1.2 GB / 3.0 GB"));
+        QCOMPARE(caption.leadingText(), QStringLiteral("Downloading · \u20661.2 GB\u2069 / \u20663.0 GB\u2069"));
         QCOMPARE(leading.count(), 1);
         QCOMPARE(percent.count(), 0);
         caption.setImporting(true);

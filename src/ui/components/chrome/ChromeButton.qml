@@ -28,8 +28,10 @@ FocusScope {
     activeFocusOnTab: enabled
     implicitWidth: content.implicitWidth + 36
     implicitHeight: Math.max(minHeight, label.implicitHeight + 28)
-    // Focus shows whichever way it came (keys, pointer or code).
-    readonly property bool lit: activeFocus || mouse.containsMouse
+    // Focus shows whichever way it came (keys, pointer or code); a pointer
+    // resting over it since the last key does not light it.
+    readonly property bool hovered: mouse.containsMouse && InputModeTracker.pointerIsLive
+    readonly property bool lit: activeFocus || hovered
 
     function activate() {
         if (!enabled || typeof pressAction !== "function")
@@ -50,7 +52,7 @@ FocusScope {
         color: !button.enabled ? Theme.withOpacity(Theme.colors.onSurface, 0.05)
              : button.lit ? Theme.withOpacity(button.accent, 0.16) : Theme.withOpacity(Theme.colors.onSurface, 0.08)
         border.width: 1
-        border.color: mouse.containsMouse ? button.accent : Theme.withOpacity(Theme.colors.onSurface, 0.12)
+        border.color: button.hovered ? button.accent : Theme.withOpacity(Theme.colors.onSurface, 0.12)
         Behavior on color { ColorAnimation { duration: 120 } }
     }
     FocusRing {

@@ -56,7 +56,9 @@ FocusScope {
         id: mark
         objectName: root.selected ? "trackRowMarkSelected" : "trackRowMark"
         visible: root.choice
-        x: 20
+        // Anchored, so right to left the mark stands at the right.
+        anchors.left: parent.left
+        anchors.leftMargin: 20
         anchors.verticalCenter: parent.verticalCenter
         size: 20
         icon: root.selected ? "check_circle" : "radio_button_unchecked"
@@ -65,8 +67,10 @@ FocusScope {
 
     Column {
         id: column
-        x: root.choice ? mark.x + mark.width + 12 : 20
-        width: root.width - x - 20
+        anchors.left: root.choice ? mark.right : parent.left
+        anchors.leftMargin: root.choice ? 12 : 20
+        anchors.right: parent.right
+        anchors.rightMargin: 20
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
 
@@ -76,6 +80,7 @@ FocusScope {
             width: parent.width
             text: root.label
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             font.pixelSize: 16
             color: Qt.rgba(1, 1, 1, root.labelOpacity)
             wrapMode: Text.Wrap
@@ -95,6 +100,7 @@ FocusScope {
             width: parent.width
             text: root.hasSecondLine ? root.secondLine : ""
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             font.pixelSize: 12
             color: Qt.rgba(1, 1, 1, root.secondOpacity)
             wrapMode: Text.Wrap

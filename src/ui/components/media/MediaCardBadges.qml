@@ -9,7 +9,9 @@ import TarvoTV
 Column {
     id: badges
     required property MediaCard card
-    x: 6
+    // At the reading side's start: right to left the request's status
+    // takes the other top corner.
+    x: LayoutMirroring.enabled && parent ? parent.width - width - 6 : 6
     y: card.lowerBadges ? 32 : 6
     spacing: 4
     MediaTypeBadge {

@@ -7,7 +7,9 @@ import TarvoTV
 MediaTypeBadge {
     required property MediaCard card
     objectName: "mediaTypeBadge"
-    x: 6
+    // At the reading side's start: right to left the request's status
+    // takes the other top corner.
+    x: LayoutMirroring.enabled && parent ? parent.width - width - 6 : 6
     y: card.lowerBadges ? 32 : 6
     mediaType: card.requestMediaType
 }

@@ -67,6 +67,7 @@ TrackRowItem {
         hasMoveUp: typeof root.moveUpAction === "function"
         hasMoveDown: typeof root.moveDownAction === "function"
         reorderable: root.reorderable
+        mirrored: root.LayoutMirroring.enabled
         index: root.index
         count: root.count
         onUp: root.upAction()

@@ -50,14 +50,16 @@ bool TrackTileLogic::handleKey(int key, int phase)
         return true;
     }
     if (downOrRepeat && m_reorderable) {
-        if (DpadKeys::isLeftKey(key)) {
+        const bool towardUp = m_mirrored ? DpadKeys::isRightKey(key) : DpadKeys::isLeftKey(key);
+        const bool towardDown = m_mirrored ? DpadKeys::isLeftKey(key) : DpadKeys::isRightKey(key);
+        if (towardUp) {
             if (m_hasMoveUp && m_index > 0) {
                 emit moveUp(m_index);
                 emit keepVisible();
             }
             return true;
         }
-        if (DpadKeys::isRightKey(key)) {
+        if (towardDown) {
             if (m_hasMoveDown && m_index < m_count - 1) {
                 emit moveDown(m_index);
                 emit keepVisible();

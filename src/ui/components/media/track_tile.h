@@ -30,7 +30,9 @@ TrackThumbnail trackTileThumbnail(const AggregatedItem &track, const ImageApi &i
 
 // The keys of a focused track row, in this order: Up runs the row's Up action
 // when it has one; on a reorderable row Left and Right move the entry one
-// place (and are used even where it cannot move); everything else goes to the
+// place (and are used even where it cannot move): the key toward the side the
+// move-up arrow stands at (Left, or Right in a mirrored row) moves it up;
+// everything else goes to the
 // select key's tap and long press, the long press asking for the row's
 // actions. Unused keys travel on to the normal focus movement.
 class TrackTileLogic : public QObject {
@@ -41,6 +43,8 @@ class TrackTileLogic : public QObject {
     Q_PROPERTY(bool hasMoveUp MEMBER m_hasMoveUp NOTIFY inputsChanged)
     Q_PROPERTY(bool hasMoveDown MEMBER m_hasMoveDown NOTIFY inputsChanged)
     Q_PROPERTY(bool reorderable MEMBER m_reorderable NOTIFY inputsChanged)
+    // Right to left: the move-up arrow stands at the right.
+    Q_PROPERTY(bool mirrored MEMBER m_mirrored NOTIFY inputsChanged)
     // The row's place: index from 0 among count rows.
     Q_PROPERTY(int index MEMBER m_index NOTIFY inputsChanged)
     Q_PROPERTY(int count MEMBER m_count NOTIFY inputsChanged)
@@ -75,6 +79,7 @@ private:
     bool m_hasMoveUp = false;
     bool m_hasMoveDown = false;
     bool m_reorderable = false;
+    bool m_mirrored = false;
     int m_index = 0;
     int m_count = 0;
 };

@@ -83,6 +83,8 @@ Item {
             radius: 4
             color: Theme.withOpacity(Theme.colors.onSurface, 0.12)
             Rectangle {
+                // From the reading side's start.
+                anchors.left: parent.left
                 width: parent.width * Math.max(0, Math.min(1, root.progress))
                 height: parent.height
                 radius: parent.radius

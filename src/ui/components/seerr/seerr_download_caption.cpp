@@ -46,8 +46,11 @@ SeerrDownloadCaptionText seerrDownloadCaption(const AppLocalizations &l10n, doub
         return text;
     }
     text.percent = l10n.seerrPercentValue(int(std::lround(std::clamp(progress, 0.0, 1.0) * 100)));
-    const QString downloaded = seerrDownloadSize(downloadedBytes, totalBytes);
-    const QString total = seerrDownloadSize(totalBytes, totalBytes);
+    // Each size reads left to right as a whole inside a right-to-left
+    // sentence: its figure stays before its unit.
+    const auto isolated = [](const QString &size) { return QChar(0x2066) + size + QChar(0x2069); };
+    const QString downloaded = isolated(seerrDownloadSize(downloadedBytes, totalBytes));
+    const QString total = isolated(seerrDownloadSize(totalBytes, totalBytes));
     if (totalBytes <= 0) {
         if (availableWidth >= kShortCaptionWidth)
             text.leading = seerrPrefixed(labelPrefix, l10n.seerrDownloading());

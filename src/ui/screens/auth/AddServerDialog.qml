@@ -64,6 +64,8 @@ FocusRestoringDialog {
             width: parent.width - 48
             spacing: 14
             Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignLeft
                 text: L10n.tr.connectToServer
                 color: Theme.colors.onSurface
                 font.pixelSize: 20
@@ -86,6 +88,7 @@ FocusRestoringDialog {
                 width: parent.width
                 visible: text.length > 0
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 text: dialog.vm.dialogError
                 color: dialog.errorColor
                 font.pixelSize: 13
@@ -94,6 +97,7 @@ FocusRestoringDialog {
             ChromeButton {
                 id: allowButton
                 objectName: "addServerAllowSelfSigned"
+                anchors.left: parent.left
                 visible: dialog.vm.dialogHasPendingSelfSigned
                 enabled: !dialog.vm.dialogConnecting
                 text: L10n.tr.settingsAllowSelfSignedCerts

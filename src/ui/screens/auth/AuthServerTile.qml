@@ -39,6 +39,7 @@ FocusableWrapper {
             Text {
                 width: parent.width
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 text: tile.title
                 color: tile.foreground
                 font.pixelSize: 16
@@ -48,6 +49,7 @@ FocusableWrapper {
             Text {
                 width: parent.width
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 text: tile.detail
                 color: Theme.withOpacity(tile.foreground, 0.6)
                 font.pixelSize: 12

@@ -70,6 +70,8 @@ FocusScope {
         width: parent.width
         spacing: 6
         Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             text: root.label
             visible: root.label.length > 0

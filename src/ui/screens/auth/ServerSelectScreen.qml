@@ -48,6 +48,8 @@ FocusScope {
 
             Text {
                 visible: vm.savedServers.count > 0
+                width: parent.width
+                horizontalAlignment: Text.AlignLeft
                 text: L10n.tr.savedServers
                 color: page.foreground
                 font.pixelSize: 18
@@ -71,6 +73,8 @@ FocusScope {
                 }
             }
             Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignLeft
                 text: L10n.tr.discoveredServers
                 color: page.foreground
                 font.pixelSize: 18
@@ -97,6 +101,8 @@ FocusScope {
             }
             Text {
                 visible: !vm.discovering && vm.discoveredServers.count === 0
+                width: parent.width
+                horizontalAlignment: Text.AlignLeft
                 text: L10n.tr.noneFound
                 color: Theme.withOpacity(page.foreground, 0.6)
                 font.pixelSize: 14
@@ -106,6 +112,7 @@ FocusScope {
                 width: parent.width
                 visible: text.length > 0
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 text: vm.errorMessage
                 color: page.errorColor
                 font.pixelSize: 14

@@ -37,6 +37,8 @@ FocusRestoringDialog {
 
             Text {
                 leftPadding: 24
+                width: parent.width; rightPadding: 24
+                horizontalAlignment: Text.AlignLeft
                 bottomPadding: 8
                 textFormat: Text.PlainText
                 text: L10n.tr.display
@@ -47,6 +49,8 @@ FocusRestoringDialog {
             Rectangle { width: parent.width; height: 1; color: Theme.withOpacity(dialog.onSurface, 0.12) }
             Text {
                 leftPadding: 24; topPadding: 10; bottomPadding: 4
+                width: parent.width; rightPadding: 24
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 text: L10n.tr.scrollDirection
                 color: Theme.withOpacity(dialog.onSurface, 0.72)
@@ -76,6 +80,8 @@ FocusRestoringDialog {
                 Rectangle { width: parent.width; height: 1; color: Theme.withOpacity(dialog.onSurface, 0.12) }
                 Text {
                     leftPadding: 24; topPadding: 10; bottomPadding: 4
+                    width: parent.width; rightPadding: 24
+                    horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
                     text: L10n.tr.imageType
                     color: Theme.withOpacity(dialog.onSurface, 0.72)
@@ -101,6 +107,8 @@ FocusRestoringDialog {
                 Rectangle { width: parent.width; height: 1; color: Theme.withOpacity(dialog.onSurface, 0.12) }
                 Text {
                     leftPadding: 24; topPadding: 10; bottomPadding: 4
+                    width: parent.width; rightPadding: 24
+                    horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
                     text: L10n.tr.posterSize
                     color: Theme.withOpacity(dialog.onSurface, 0.72)
@@ -127,6 +135,8 @@ FocusRestoringDialog {
                 Rectangle { width: parent.width; height: 1; color: Theme.withOpacity(dialog.onSurface, 0.12) }
                 Text {
                     leftPadding: 24; topPadding: 10; bottomPadding: 4
+                    width: parent.width; rightPadding: 24
+                    horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
                     text: L10n.tr.grouping
                     color: Theme.withOpacity(dialog.onSurface, 0.72)
@@ -144,6 +154,8 @@ FocusRestoringDialog {
                 Rectangle { width: parent.width; height: 1; color: Theme.withOpacity(dialog.onSurface, 0.12) }
                 Text {
                     leftPadding: 24; topPadding: 10; bottomPadding: 4
+                    width: parent.width; rightPadding: 24
+                    horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
                     text: L10n.tr.playlistTypes
                     color: Theme.withOpacity(dialog.onSurface, 0.72)

@@ -292,6 +292,16 @@ QString BookBrowseScreenModel::activate(int shelf, int index) const
             options.includeType = types.value(0);
         return Destinations::genre(item->name(), item->id(), options);
     }
+    // An author of printed books opens the page of their books; a person's
+    // page lists only films and series. An author the books name without a
+    // server entry carries the name as id and is found by name.
+    const std::string_view type = item->rawType();
+    if (m_viewModel->rows()[shelf].rowType == HomeRowType::audioArtists && !m_viewModel->isAudiobookLibrary()
+        && (type == "Person" || type == "MusicArtist")) {
+        const bool named = item->id() == item->name();
+        return Destinations::bookAuthor(item->id(), item->name(), type == "Person" && !named ? item->id() : QString(),
+                                        item->serverId());
+    }
     return locationOf(*item);
 }
 

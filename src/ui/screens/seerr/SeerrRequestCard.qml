@@ -190,6 +190,7 @@ FocusScope {
                 // The status pill, or the download's progress while it runs.
                 Rectangle {
                     visible: !root.downloading
+                    anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     width: pillText.implicitWidth + 12
                     height: pillText.implicitHeight + 6

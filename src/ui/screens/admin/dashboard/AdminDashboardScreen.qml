@@ -225,7 +225,7 @@ FocusScope {
                 objectName: "adminRunningTasks"
                 visible: dashboard.runningTasks.length > 0
                 width: parent.width
-                AdminSectionLabel { title: L10n.tr.adminRunningTasks; icon: "autorenew"; topPadding: 0 }
+                AdminSectionLabel { anchors.left: parent.left; title: L10n.tr.adminRunningTasks; icon: "autorenew"; topPadding: 0 }
                 AdminGlassGroup {
                     width: parent.width
                     Repeater {
@@ -281,7 +281,7 @@ FocusScope {
             // Server information.
             Column {
                 width: parent.width
-                AdminSectionLabel { title: L10n.tr.adminServerInfo; icon: "dns"; topPadding: 0 }
+                AdminSectionLabel { anchors.left: parent.left; title: L10n.tr.adminServerInfo; icon: "dns"; topPadding: 0 }
                 AdminGlassGroup {
                     objectName: "adminServerInfo"
                     width: parent.width
@@ -322,7 +322,7 @@ FocusScope {
             // Server actions.
             Column {
                 width: parent.width
-                AdminSectionLabel { title: L10n.tr.adminServerActions; icon: "settings_power"; topPadding: 0 }
+                AdminSectionLabel { anchors.left: parent.left; title: L10n.tr.adminServerActions; icon: "settings_power"; topPadding: 0 }
                 AdminGlassGroup {
                     width: parent.width
                     Flow {
@@ -424,6 +424,7 @@ FocusScope {
             Column {
                 width: parent.width
                 Row {
+                    anchors.left: parent.left
                     spacing: 8
                     AdminSectionLabel { title: L10n.tr.adminActiveSessions; icon: "people"; topPadding: 0 }
                     Text { textFormat: Text.PlainText; text: dashboard.sessionsLoading ? "" : String(dashboard.sessionCount); color: screen.ink; font.pixelSize: 18 }
@@ -505,6 +506,7 @@ FocusScope {
             Column {
                 width: parent.width
                 Row {
+                    anchors.left: parent.left
                     spacing: 6
                     AdminSectionLabel { title: L10n.tr.adminRecentActivity; icon: "history"; topPadding: 0 }
                     Text { visible: dashboard.errorCount > 0; textFormat: Text.PlainText; text: String(dashboard.errorCount); color: screen.errorColor; font.pixelSize: 12; font.weight: Font.Bold }
@@ -569,7 +571,7 @@ FocusScope {
             Column {
                 visible: dashboard.hasStorage
                 width: parent.width
-                AdminSectionLabel { title: L10n.tr.adminServerPaths; icon: "folder"; topPadding: 0 }
+                AdminSectionLabel { anchors.left: parent.left; title: L10n.tr.adminServerPaths; icon: "folder"; topPadding: 0 }
                 AdminGlassGroup {
                     objectName: "adminServerPaths"
                     width: parent.width

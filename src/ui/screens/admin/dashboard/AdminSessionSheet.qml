@@ -107,6 +107,7 @@ FocusRestoringDialog {
             spacing: 8
 
             Row {
+                anchors.left: parent.left
                 spacing: 12
                 Rectangle {
                     width: 44; height: 44; radius: 22
@@ -115,8 +116,8 @@ FocusRestoringDialog {
                 }
                 Column {
                     width: body.width - 100
-                    Text { width: parent.width; elide: Text.ElideRight; textFormat: Text.PlainText; text: sheet.session ? sheet.session.userName : ""; color: sheet.ink; font.pixelSize: 18; font.weight: Font.Bold }
-                    Text { width: parent.width; elide: Text.ElideRight; textFormat: Text.PlainText; text: sheet.session ? sheet.session.subtitle : ""; color: sheet.muted; font.pixelSize: 13 }
+                    Text { width: parent.width; horizontalAlignment: Text.AlignLeft; elide: Text.ElideRight; textFormat: Text.PlainText; text: sheet.session ? sheet.session.userName : ""; color: sheet.ink; font.pixelSize: 18; font.weight: Font.Bold }
+                    Text { width: parent.width; horizontalAlignment: Text.AlignLeft; elide: Text.ElideRight; textFormat: Text.PlainText; text: sheet.session ? sheet.session.subtitle : ""; color: sheet.muted; font.pixelSize: 13 }
                 }
                 BusyIndicator { width: 20; height: 20; running: sheet.session !== null && sheet.session.busy; visible: running }
             }
@@ -125,10 +126,11 @@ FocusRestoringDialog {
                 visible: sheet.session !== null && sheet.session.playing
                 width: parent.width
                 spacing: 8
-                AdminSectionLabel { title: L10n.tr.nowPlaying; topPadding: 8 }
-                Text { width: parent.width; elide: Text.ElideRight; textFormat: Text.PlainText; text: sheet.session ? sheet.session.title : ""; color: sheet.ink; font.pixelSize: 15; font.weight: Font.Bold }
-                Text { visible: text !== ""; textFormat: Text.PlainText; text: sheet.session ? sheet.session.seriesName : ""; color: sheet.muted; font.pixelSize: 13 }
+                AdminSectionLabel { anchors.left: parent.left; title: L10n.tr.nowPlaying; topPadding: 8 }
+                Text { width: parent.width; horizontalAlignment: Text.AlignLeft; elide: Text.ElideRight; textFormat: Text.PlainText; text: sheet.session ? sheet.session.title : ""; color: sheet.ink; font.pixelSize: 15; font.weight: Font.Bold }
+                Text { visible: text !== ""; width: parent.width; horizontalAlignment: Text.AlignLeft; textFormat: Text.PlainText; text: sheet.session ? sheet.session.seriesName : ""; color: sheet.muted; font.pixelSize: 13 }
                 Row {
+                    anchors.left: parent.left
                     visible: sheet.session !== null && sheet.session.hasTimeline
                     spacing: 8
                     Text { anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: sheet.session ? sheet.session.positionText : ""; color: sheet.muted; font.pixelSize: 12 }
@@ -142,7 +144,7 @@ FocusRestoringDialog {
                     }
                     Text { anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: sheet.session ? sheet.session.runTimeText : ""; color: sheet.muted; font.pixelSize: 12 }
                 }
-                AdminSectionLabel { title: L10n.tr.playback; topPadding: 8 }
+                AdminSectionLabel { anchors.left: parent.left; title: L10n.tr.playback; topPadding: 8 }
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 8
@@ -162,7 +164,7 @@ FocusRestoringDialog {
                     AdminPanelButton { id: nextButton; objectName: "adminSessionNext"; icon: "skip_next"; text: L10n.tr.sessionNext; onPressed: sheet.session.playState("NextTrack") }
                 }
                 AdminPanelButton { id: stopButton; objectName: "adminSessionStop"; anchors.horizontalCenter: parent.horizontalCenter; icon: "stop"; text: L10n.tr.stillWatchingStop; tint: sheet.errorColor; KeyNavigation.down: muteButton; onPressed: sheet.session.playState("Stop") }
-                AdminSectionLabel { title: L10n.tr.volume; topPadding: 8 }
+                AdminSectionLabel { anchors.left: parent.left; title: L10n.tr.volume; topPadding: 8 }
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 8
@@ -182,8 +184,9 @@ FocusRestoringDialog {
             Column {
                 visible: sheet.session !== null && sheet.session.transcoding.length > 0
                 width: parent.width
-                AdminSectionLabel { title: L10n.tr.transcoding; topPadding: 8 }
+                AdminSectionLabel { anchors.left: parent.left; title: L10n.tr.transcoding; topPadding: 8 }
                 Grid {
+                    anchors.left: parent.left
                     columns: 2
                     columnSpacing: 16
                     rowSpacing: 4
@@ -194,8 +197,9 @@ FocusRestoringDialog {
                 }
             }
 
-            AdminSectionLabel { title: L10n.tr.actions; topPadding: 8 }
+            AdminSectionLabel { anchors.left: parent.left; title: L10n.tr.actions; topPadding: 8 }
             Row {
+                anchors.left: parent.left
                 spacing: 8
                 AdminPanelButton { id: messageButton; objectName: "adminSessionMessage"; icon: "message"; text: L10n.tr.adminSendMessage; KeyNavigation.right: disconnectButton; onPressed: messageDialog.open() }
                 AdminPanelButton { id: disconnectButton; objectName: "adminSessionDisconnect"; icon: "link_off"; text: L10n.tr.adminDisconnect; tint: sheet.errorColor; onPressed: sheet.session.general("GoHome") }
@@ -222,8 +226,9 @@ FocusRestoringDialog {
                 x: 24; y: 24
                 width: parent.width - 48
                 spacing: 12
-                Text { textFormat: Text.PlainText; text: L10n.tr.adminSetVolume; color: sheet.ink; font.pixelSize: 20 }
+                Text { width: parent.width; horizontalAlignment: Text.AlignLeft; textFormat: Text.PlainText; text: L10n.tr.adminSetVolume; color: sheet.ink; font.pixelSize: 20 }
                 Row {
+                    anchors.left: parent.left
                     spacing: 12
                     Slider {
                         id: volumeSlider
@@ -278,7 +283,7 @@ FocusRestoringDialog {
                 x: 24; y: 24
                 width: parent.width - 48
                 spacing: 12
-                Text { textFormat: Text.PlainText; text: L10n.tr.adminSendMessage; color: sheet.ink; font.pixelSize: 20 }
+                Text { width: parent.width; horizontalAlignment: Text.AlignLeft; textFormat: Text.PlainText; text: L10n.tr.adminSendMessage; color: sheet.ink; font.pixelSize: 20 }
                 AdminMetadataTextArea {
                     id: messageField
                     objectName: "adminSessionMessageField"

@@ -105,7 +105,7 @@ FocusScope {
                     font.pixelSize: 13
                 }
             }
-            AdminSectionLabel { title: L10n.tr.status; icon: "info" }
+            AdminSectionLabel { anchors.left: parent.left; title: L10n.tr.status; icon: "info" }
             AdminGlassGroup {
                 width: parent.width
                 Item {
@@ -165,7 +165,7 @@ FocusScope {
                     }
                 }
             }
-            AdminSectionLabel { visible: pageModel.hasResult; title: L10n.tr.adminTaskDetailLastExecution; icon: "history" }
+            AdminSectionLabel { anchors.left: parent.left; visible: pageModel.hasResult; title: L10n.tr.adminTaskDetailLastExecution; icon: "history" }
             AdminGlassGroup {
                 visible: pageModel.hasResult
                 width: parent.width
