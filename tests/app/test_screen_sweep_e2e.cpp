@@ -639,7 +639,8 @@ class ScreenSweepEndToEndTest : public QObject {
         qInfo().noquote() << "SWEEP shot:" << path;
     }
 
-    // Until the focused item holds still and the window stopped drawing.
+    // Until the focused item holds still and the window stopped drawing, or
+    // drew for two seconds more (a playing picture draws all the time).
     void settle()
     {
         const auto focusCentre = [this] {
@@ -648,7 +649,7 @@ class ScreenSweepEndToEndTest : public QObject {
         };
         (void)waitUntilHeldStill(m_window, focusCentre, [this] { return !inMovingPageStack(m_window->activeFocusItem()); },
                                  8000);
-        settleFrames(m_window, SettleQuiet::byPace);
+        settleFrames(m_window, SettleQuiet::byPace, 2000);
     }
 
     // What the viewer sees at this stop; `focus`: a focus frame is due (TV
