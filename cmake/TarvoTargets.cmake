@@ -428,14 +428,25 @@ function(tarvo_add_test name)
   # ctest starts the costliest tests first, by the run times of earlier runs in
   # the folder; a fresh folder has none. A test with a timeout of its own or on
   # a display is taken to be a long one, so it does not start last and leave
-  # the other processors idle at the end.
-  if(ARG_TIMEOUT)
+  # the other processors idle at the end. An entry that keeps a whole
+  # processor busy (CPU 100) goes before all others: ctest starts an entry
+  # only once its share of the processors is free, and beside the end-to-end
+  # entries that fill them a whole one was free only at the end of the run
+  # (the game player's entry started in its last three minutes).
+  if(ARG_CPU GREATER_EQUAL 100)
+    if(ARG_TIMEOUT)
+      math(EXPR cost "${ARG_TIMEOUT} + 10000")
+    else()
+      set(cost 10000)
+    endif()
+    set_tests_properties(${name} PROPERTIES COST ${cost})
+  elseif(ARG_TIMEOUT)
     set_tests_properties(${name} PROPERTIES COST ${ARG_TIMEOUT})
   elseif(ARG_XVFB)
     set_tests_properties(${name} PROPERTIES COST 60)
   endif()
   # How much of one processor the entry keeps busy, in percent: scripts/test.sh
-  # gives ctest 160 "processor" slots per processor (beside others an entry
+  # gives ctest 180 "processor" slots per processor (beside others an entry
   # keeps less of a processor busy than alone), and an entry starts
   # when its share is free (ctest leaves this out without a resource file). The
   # end-to-end entries spend about two thirds of their time waiting on their

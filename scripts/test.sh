@@ -27,8 +27,11 @@ start=$(date +%s)
 # processor two processors were 74 % busy, with 130 they were 91 % busy and
 # the suite took 1,149 s instead of 1,306 s (same minutes, sanitizers). As
 # the suite grew, seven end-to-end entries of 35 at once (the slots full)
-# kept two processors 50-80 % busy for minutes: 160 slots.
-slots_per_processor=160
+# kept two processors 50-80 % busy for minutes: 160 slots. Nine of them at
+# once (the slots full) still kept two processors 75-86 % busy for the
+# suite's middle five minutes, and thirteen beside the screen sweep's eight
+# 61-78 %: 180 slots.
+slots_per_processor=180
 processors=${TARVO_JOBS:-$(nproc)}
 mem_gb=$(( $(awk '/^MemTotal:/ { print $2 }' /proc/meminfo) / 1024 / 1024 ))
 test_jobs=$(( processors * 8 ))

@@ -630,14 +630,21 @@ inline QQuickItem *visibleOnTop(TarvoApplication &app, QQuickWindow *window, con
 // longer again.
 enum class SettleQuiet { fixed, byPace };
 
-// Until the window's drawing settled: no new frame within the quiet time.
-inline void settleFrames(QQuickWindow *window, SettleQuiet rule = SettleQuiet::fixed)
+// Until the window's drawing settled: no new frame within the quiet time,
+// for at most 60 frames, and with `limitMs` at most that long: a screen that
+// draws all the time (a playing picture, a spinner) never settles, and on a
+// loaded machine its 60 frames took 6-10 s at every stop. The screens' own
+// motions are timed, not counted in frames: they end within a second on a
+// loaded machine as on an idle one.
+inline void settleFrames(QQuickWindow *window, SettleQuiet rule = SettleQuiet::fixed, int limitMs = -1)
 {
     QElapsedTimer sinceFrame;
     sinceFrame.start();
+    QElapsedTimer since;
+    since.start();
     qint64 longestGap = 0;
     int quietMs = 400;
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 60 && (limitMs < 0 || since.elapsed() < limitMs); ++i) {
         FrameCounter frame(window);
         if (!frame.waitForNext(quietMs))
             break;

@@ -113,8 +113,13 @@ class AchievementsSpendEndToEndTest : public AchievementsWalk {
         if (!page || !QTest::qWaitFor([page] { return !page->property("loading").toBool(); }, 10000))
             return nullptr;
         // The hub keeps the keys on the entry last opened: the one asked
-        // for may lie above it.
-        if (!pressUntilFocused(window(), Qt::Key_Down, entry, 16) && !pressUntilFocused(window(), Qt::Key_Up, entry, 16))
+        // for may lie above it (pressing Down past the last entry waited in
+        // vain at each press).
+        const QQuickItem *target = named(entry);
+        const QQuickItem *at = window()->activeFocusItem();
+        const bool above = target && at && target->mapToScene(QPointF(0, 0)).y() < at->mapToScene(QPointF(0, 0)).y();
+        if (!pressUntilFocused(window(), above ? Qt::Key_Up : Qt::Key_Down, entry, 16)
+            && (above || !pressUntilFocused(window(), Qt::Key_Up, entry, 16)))
             return nullptr;
         press(Qt::Key_Return);
         QQuickItem *opened = nullptr;

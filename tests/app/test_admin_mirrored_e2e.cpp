@@ -170,7 +170,14 @@ private slots:
         // Up reaches the frame's bar: its back arrow first on a page below
         // another, the close button along the bar from there.
         const QString exit = QStringLiteral("adminExit");
-        if (!keyTo(Qt::Key_Up, exit, 40) && focusedName() == QLatin1String("adminBack"))
+        const QString back = QStringLiteral("adminBack");
+        for (int i = 0; i < 40 && focusedName() != exit && focusedName() != back; ++i) {
+            const QString at = focusedName();
+            key(Qt::Key_Up);
+            (void)QTest::qWaitFor([&] { return focusedName() != at; }, 2000);
+        }
+        // Up stops at the back arrow (every further Up waited in vain).
+        if (focusedName() == back && !keyTo(Qt::Key_Up, exit, 1))
             QVERIFY2(keyTo(Qt::Key_Left, exit, 4) || keyTo(Qt::Key_Right, exit, 4), qPrintable(focusedName()));
         QCOMPARE(focusedName(), exit);
         key(Qt::Key_Return);

@@ -13,7 +13,12 @@
 // with the screen that froze (a watchdog thread).
 //
 // TARVO_SWEEP_FORM picks the form (tv 1920x1080, desktop 1280x720, phone
-// 430x932), TARVO_SWEEP_LOCALE the language (en by default). Each finding
+// 430x932, desktopwide: the desktop at 1920x1080), TARVO_SWEEP_LOCALE the
+// language (en by default), TARVO_SWEEP_LOOK the look (the first by default,
+// or "glass"). TARVO_SWEEP_WALK=arrival checks each screen as it arrives and
+// after its first key only (and each wizard step as it shows), without the
+// arrows' walk and the dialogs: the forms, languages and looks that add to
+// those swept in full, at a fraction of their time. Each finding
 // prints with its screen; one a line of screen_sweep_open_findings.txt names
 // is reported and tolerated until it is mended, any other fails the screen.
 // A stop with a finding is saved as a picture in TARVO_SWEEP_OUTPUT, and
@@ -383,6 +388,8 @@ class ScreenSweepEndToEndTest : public QObject {
     QString m_form;
     QString m_locale;
     QSize m_size;
+    // Each screen only as it arrives and after its first key (TARVO_SWEEP_WALK=arrival).
+    bool m_arrivalOnly = false;
     EnglishTextReader m_english;
     QList<OpenFinding> m_open;
     QString m_outputDir;
@@ -632,7 +639,8 @@ class ScreenSweepEndToEndTest : public QObject {
         qInfo().noquote() << "SWEEP shot:" << path;
     }
 
-    // Until the focused item holds still and the window stopped drawing.
+    // Until the focused item holds still and the window stopped drawing, or
+    // drew for two seconds more (a playing picture draws all the time).
     void settle()
     {
         const auto focusCentre = [this] {
@@ -641,7 +649,7 @@ class ScreenSweepEndToEndTest : public QObject {
         };
         (void)waitUntilHeldStill(m_window, focusCentre, [this] { return !inMovingPageStack(m_window->activeFocusItem()); },
                                  8000);
-        settleFrames(m_window, SettleQuiet::byPace);
+        settleFrames(m_window, SettleQuiet::byPace, 2000);
     }
 
     // What the viewer sees at this stop; `focus`: a focus frame is due (TV
@@ -723,8 +731,10 @@ class ScreenSweepEndToEndTest : public QObject {
     // The arrows through the screen's controls; false once a key left the page.
     bool walkArrows(const QString &path)
     {
-        const QList<int> keys{Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right,
-                              Qt::Key_Down, Qt::Key_Left, Qt::Key_Up};
+        QList<int> keys{Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right,
+                        Qt::Key_Down, Qt::Key_Left, Qt::Key_Up};
+        if (m_arrivalOnly)
+            keys.resize(1);
         int step = 0;
         for (const int key : keys) {
             press(key);
@@ -921,7 +931,7 @@ class ScreenSweepEndToEndTest : public QObject {
             check(QStringLiteral("step-%1").arg(step), true);
             if (rightToLeft())
                 m_rightToLeftPlaces.insert(QStringLiteral("%1-step-%2").arg(m_screen).arg(step), mirrorPlaces(m_window));
-            if (!walkArrows(path))
+            if (!m_arrivalOnly && !walkArrows(path))
                 return;
         }
     }
@@ -942,6 +952,7 @@ private slots:
         const QString layout = m_form == QLatin1String("desktopwide") ? QStringLiteral("desktop") : m_form;
         m_outputDir = qEnvironmentVariable("TARVO_SWEEP_OUTPUT");
         m_shotArrivals = qEnvironmentVariable("TARVO_SWEEP_SHOTS") == QLatin1String("arrival");
+        m_arrivalOnly = qEnvironmentVariable("TARVO_SWEEP_WALK") == QLatin1String("arrival");
         QVERIFY2(AppLocalizations::supportedLocales().contains(m_locale) || m_locale == QLatin1String("en"),
                  qPrintable(m_locale));
         if (m_locale != QLatin1String("en"))
@@ -1093,8 +1104,10 @@ private slots:
         (void)walkArrows(path);
         if (!visit.stepper.isEmpty())
             walkSteps(location, visit);
-        for (const QString &name : std::as_const(visit.openers))
-            openAndClose(location, name);
+        for (const QString &name : std::as_const(visit.openers)) {
+            if (!m_arrivalOnly)
+                openAndClose(location, name);
+        }
         QVERIFY2(m_newHere.isEmpty(), qPrintable(m_newHere.join(u'\n')));
     }
 

@@ -784,13 +784,16 @@ private slots:
         seen << screen.body();
         texts << screen.bodyText();
         screen.setAvailableWidth(1280);
+        const bool fails = !faultPath.isEmpty();
+        // A failed programme load ends on the failure after the grid showed
+        // the channels: its end is the failure, not the first grid.
         const auto settled = [&] {
-            return screen.body() == LiveTvGuideScreenModel::Body::Grid || screen.body() == LiveTvGuideScreenModel::Body::Failed;
+            return screen.body() == LiveTvGuideScreenModel::Body::Failed
+                   || (!fails && screen.body() == LiveTvGuideScreenModel::Body::Grid);
         };
         QTRY_VERIFY_WITH_TIMEOUT(settled(), 20000);
         QCOMPARE(seen.first(), LiveTvGuideScreenModel::Body::Loading);
         QCOMPARE(texts.first(), QString());
-        const bool fails = !faultPath.isEmpty();
         // Every state before the end is loading (or the grid while programmes arrive).
         for (qsizetype i = 0; i < seen.size(); ++i)
             QVERIFY2(seen[i] != LiveTvGuideScreenModel::Body::Failed || (fails && i == seen.size() - 1),

@@ -23,6 +23,7 @@ FocusScope {
             FocusableToolbarButton {
                 id: back
                 objectName: "liveTvSectionBack"
+                anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 icon: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
                 tooltip: L10n.tr.back
