@@ -433,8 +433,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("searchField"), 20000);
         // The empty field's hint stands at its reading side.
         {
+            // The page fades in from nothing: the field counts once it shows.
+            QTRY_VERIFY_WITH_TIMEOUT(shownNamed(QStringLiteral("searchField")), 5000);
             QQuickItem *field = shownNamed(QStringLiteral("searchField"));
-            QVERIFY(field);
             const QString hint = field->property("hintText").toString();
             QVERIFY(!hint.isEmpty());
             QQuickItem *hintText = nullptr;

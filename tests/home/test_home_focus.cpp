@@ -88,15 +88,15 @@ private slots:
         QTest::addColumn<bool>("mediaBar");
         QTest::addColumn<FocusTarget>("target");
         const std::vector<bool> rows = {true, false, true, true};
-        QTest::newRow("down skips a loading row") << rows << 0 << 1 << true << FocusTarget::toRow(2);
+        QTest::newRow("down skips a loading row") << rows << 0 << 1 << true << FocusTarget::toRow(2, 0);
         QTest::newRow("down on the last row stays") << rows << 3 << 1 << true << FocusTarget::none();
-        QTest::newRow("up skips an empty row") << rows << 2 << -1 << true << FocusTarget::toRow(0);
+        QTest::newRow("up skips an empty row") << rows << 2 << -1 << true << FocusTarget::toRow(0, 0);
         QTest::newRow("up from row 0 to the media bar") << rows << 0 << -1 << true << FocusTarget::mediaBar();
         QTest::newRow("up from row 0 to the bar") << rows << 0 << -1 << false << FocusTarget::navbar();
         QTest::newRow("up over empty rows to the bar")
             << std::vector<bool>{false, false, true} << 2 << -1 << false << FocusTarget::navbar();
         QTest::newRow("down from the media bar") << std::vector<bool>{false, true} << -1 << 1 << true
-                                                 << FocusTarget::toRow(1);
+                                                 << FocusTarget::toRow(1, 0);
     }
     void verticalMoves()
     {
@@ -253,8 +253,8 @@ private slots:
         QTest::addColumn<bool>("up");
         QTest::addColumn<FocusTarget>("target");
         QTest::addColumn<int>("leaves");
-        QTest::newRow("down over a row without cards") << 0 << false << FocusTarget::toRow(2) << 0;
-        QTest::newRow("up over a row without cards") << 2 << true << FocusTarget::toRow(0) << 0;
+        QTest::newRow("down over a row without cards") << 0 << false << FocusTarget::toRow(2, 0) << 0;
+        QTest::newRow("up over a row without cards") << 2 << true << FocusTarget::toRow(0, 0) << 0;
         QTest::newRow("up from the first row") << 0 << true << FocusTarget::navbar() << 1;
         QTest::newRow("down from the last row") << 2 << false << FocusTarget::none() << 0;
     }

@@ -33,7 +33,7 @@ FocusTarget HomeFocusGraph::adjacentRow(const std::vector<bool> &focusable, int 
     const int count = int(focusable.size());
     for (int i = from + step; i >= 0 && i < count; i += step) {
         if (focusable[size_t(i)])
-            return FocusTarget::toRow(i);
+            return FocusTarget::toRow(i, 0); // a row reached from above or below opens on its first card
     }
     if (step > 0)
         return FocusTarget::none();
