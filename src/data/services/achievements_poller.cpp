@@ -12,6 +12,8 @@
 
 #include <QLoggingCategory>
 
+#include <functional>
+
 namespace tarvo {
 
 namespace {
@@ -286,8 +288,8 @@ QCoro::Task<bool> AchievementsPoller::saveSocialPrivacy(std::shared_ptr<MediaSer
 {
     const FlowTicket session = m_session.join(this);
     const std::shared_ptr<AchievementsService> plugin = m_plugin;
-    const std::optional<Json> sent =
-        co_await plugin->savePreferences(std::move(client), [privacy](Json &prefs) { prefs = privacy.applyTo(prefs); });
+    std::function<void(Json &)> write = [privacy](Json &prefs) { prefs = privacy.applyTo(prefs); };
+    const std::optional<Json> sent = co_await plugin->savePreferences(std::move(client), std::move(write));
     if (!session || !sent)
         co_return false;
     m_messageNotifications = privacy.messageNotifications;
@@ -298,8 +300,8 @@ QCoro::Task<bool> AchievementsPoller::saveUnlockToasts(std::shared_ptr<MediaServ
 {
     const FlowTicket session = m_session.join(this);
     const std::shared_ptr<AchievementsService> plugin = m_plugin;
-    const std::optional<Json> sent =
-        co_await plugin->savePreferences(std::move(client), [enabled](Json &prefs) { prefs["EnableUnlockToasts"] = enabled; });
+    std::function<void(Json &)> write = [enabled](Json &prefs) { prefs["EnableUnlockToasts"] = enabled; };
+    const std::optional<Json> sent = co_await plugin->savePreferences(std::move(client), std::move(write));
     if (!session || !sent)
         co_return false;
     m_toastSettings = UnlockToastSettings::fromJson(*sent);
