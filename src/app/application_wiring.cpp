@@ -17,6 +17,7 @@
 #include "preference/user_preferences.h"
 #include "ui/components/achievements/achievement_icons.h"
 #include "ui/navigation/connectivity_listener.h"
+#include "data/services/achievements_poller.h"
 #include "data/services/achievements_service.h"
 #include "ui/screens/setup/setup_wizard_gate.h"
 #include "util/services/service_registry.h"
@@ -126,10 +127,10 @@ ApplicationWiring::ApplicationWiring(ServiceRegistry &registry, AppStateProvider
         });
     }
     // The achievements plugin's unlocks and chat messages become notices the same way.
-    if (auto achievements = m_registry.maybeGet<AchievementsService>(); achievements && navigation) {
+    if (auto poller = m_registry.maybeGet<AchievementsPoller>(); poller && navigation) {
         AppEventRelay *relay = &navigation->events();
-        connect(achievements.get(), &AchievementsService::unlocksArrived, relay, &AppEventRelay::postAchievementUnlocks);
-        connect(achievements.get(), &AchievementsService::incomingMessage, relay, &AppEventRelay::postChatMessage);
+        connect(poller.get(), &AchievementsPoller::unlocksArrived, relay, &AppEventRelay::postAchievementUnlocks);
+        connect(poller.get(), &AchievementsPoller::incomingMessage, relay, &AppEventRelay::postChatMessage);
     }
     const std::shared_ptr<ServerMessagesService> messages = m_registry.maybeGet<ServerMessagesService>();
     if (messages && navigation)

@@ -48,6 +48,7 @@
 #include "data/services/item_user_actions.h"
 #include "data/services/seerr_notifications.h"
 #include "ui/navigation/connectivity_listener.h"
+#include "data/services/achievements_poller.h"
 #include "data/services/achievements_service.h"
 #include "ui/navigation/deep_link_navigator.h"
 #include "ui/navigation/global_shortcut_scope.h"
@@ -430,8 +431,8 @@ void TarvoApplication::attachLifecycleObservers()
     m_lifecycle = std::make_unique<LifecycleObservers>(std::move(hooks), Clock::system());
     // Polls pause while hidden or suspended; a client not made yet polls nothing.
     connect(m_lifecycle.get(), &LifecycleObservers::foregroundChanged, this, [registry](bool foreground) {
-        if (registry->isCreated<AchievementsService>())
-            registry->get<AchievementsService>()->setForeground(foreground);
+        if (registry->isCreated<AchievementsPoller>())
+            registry->get<AchievementsPoller>()->setForeground(foreground);
     });
     m_lifecycle->attachToApplication();
 }

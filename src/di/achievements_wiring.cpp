@@ -1,5 +1,6 @@
 #include "di/achievements_wiring.h"
 
+#include "data/services/achievements_poller.h"
 #include "data/services/achievements_service.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/achievements/achievements_hub_screen_model.h"
@@ -13,6 +14,7 @@ std::unique_ptr<AchievementsScreenServices> achievementsScreenServices(ServiceRe
 {
     auto services = std::make_unique<AchievementsScreenServices>(nullptr);
     services->achievements = registry.required<AchievementsService>("The achievements pages");
+    services->poller = registry.required<AchievementsPoller>("The achievements pages");
     const SessionService<MediaServerClient> client = registry.whenRegistered<MediaServerClient>();
     services->activeClient = [client] { return client.current(); };
     const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>("The achievements pages");

@@ -5,6 +5,7 @@
 #include "di/adapters/chrome_messages_adapter.h"
 #include "di/adapters/chrome_plugin_adapter.h"
 #include "di/adapters/chrome_social_adapter.h"
+#include "data/services/achievements_poller.h"
 #include "data/services/achievements_service.h"
 #include "data/services/plugin_sync_service.h"
 #include "di/adapters/chrome_saved_media_adapter.h"
@@ -93,8 +94,10 @@ void installChromeAdapters(ServiceRegistry &registry, ChromeServices &services)
         services.setPlugin(std::make_shared<ChromePluginAdapter>(plugin));
     // The friends entry and its count, while the achievements plugin offers friends.
     // Optional: without the plugin client the bars offer no such entry.
-    if (const std::shared_ptr<AchievementsService> achievements = registry.maybeGet<AchievementsService>())
-        services.setSocial(std::make_shared<ChromeSocialAdapter>(achievements));
+    const std::shared_ptr<AchievementsService> achievements = registry.maybeGet<AchievementsService>();
+    const std::shared_ptr<AchievementsPoller> poller = registry.maybeGet<AchievementsPoller>();
+    if (achievements && poller)
+        services.setSocial(std::make_shared<ChromeSocialAdapter>(achievements, poller));
 }
 
 } // namespace tarvo

@@ -151,7 +151,9 @@ const ScreenWiring rows[] = {
     {[](Parts p, Made m, Engine e) {
         ItemDetailServices &detail = m.get<ItemDetailServices>();
         auto library = libraryBrowseServices(p.registry, routerOf(p), detail.launcher);
-        library->trackSheet = &detail;
+        library->trackSheet = [kept = QPointer<ItemDetailServices>(&detail)]() -> TrackSheetServices * {
+            return kept.data();
+        };
         provided(std::move(library), m, e);
     }},
     {[](Parts p, Made m, Engine e) { provided(musicBrowseServices(p.registry, m.get<ItemDetailServices>()), m, e); }},

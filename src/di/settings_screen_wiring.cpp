@@ -23,6 +23,7 @@
 #include "data/repositories/user_views_repository.h"
 #include "data/services/app_update_service.h"
 #include "data/services/custom_external_lists_service.h"
+#include "data/services/achievements_poller.h"
 #include "data/services/achievements_service.h"
 #include "data/services/library_grouping.h"
 #include "data/services/plugin_sync_service.h"
@@ -131,11 +132,11 @@ private:
 
 // The achievements plugin's probe, and its poll when it answered.
 QCoro::Task<void> probeAchievements(std::shared_ptr<AchievementsService> achievements,
-                                    std::shared_ptr<MediaServerClient> client)
+                                    std::shared_ptr<AchievementsPoller> poller, std::shared_ptr<MediaServerClient> client)
 {
     const bool available = co_await achievements->refreshAvailability(client);
-    if (available)
-        achievements->startPolling(client);
+    if (available && poller)
+        poller->startPolling(client);
 }
 
 // The signed-in session's services as the registry holds them at each call.
@@ -151,6 +152,7 @@ public:
         SessionService<UserViewsRepository> userViews;
         SessionService<games::GameLibraryRegistry> gameLibraries;
         std::shared_ptr<AchievementsService> achievements; // none: nothing to ask
+        std::shared_ptr<AchievementsPoller> poller;        // none: nothing polled
     };
     explicit RegistrySettingsSession(Parts parts) : m_parts(std::move(parts)) {}
 
@@ -158,7 +160,7 @@ public:
     {
         const std::shared_ptr<MediaServerClient> active = m_parts.client.current();
         if (active && m_parts.achievements && !m_parts.achievements->available())
-            runDetached(probeAchievements(m_parts.achievements, active), lcSettingsWiring, "asking the achievements plugin");
+            runDetached(probeAchievements(m_parts.achievements, m_parts.poller, active), lcSettingsWiring, "asking the achievements plugin");
     }
 
     bool seerrEnabled() const override
@@ -522,6 +524,7 @@ std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, Ap
     session.userViews = registry.whenRegistered<UserViewsRepository>();
     session.gameLibraries = registry.whenRegistered<games::GameLibraryRegistry>();
     session.achievements = registry.maybeGet<AchievementsService>();
+    session.poller = registry.maybeGet<AchievementsPoller>();
     services->session = std::make_shared<RegistrySettingsSession>(std::move(session));
     services->themeStore = registry.required<ThemeStoreService>(who);
     services->themes =

@@ -4,6 +4,7 @@
 // fake server with the plugin, the service on a fake clock and the pages'
 // services, whose client can be taken away.
 
+#include "data/services/achievements_poller.h"
 #include "data/services/achievements_service.h"
 #include "fakes/fake_achievements_plugin.h"
 #include "await_task.h"
@@ -22,6 +23,7 @@ struct SocialRig {
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<AchievementsService> service =
         std::make_shared<AchievementsService>(AchievementsService::Collaborators{clock, {}});
+    std::shared_ptr<AchievementsPoller> poller = std::make_shared<AchievementsPoller>(service);
     AchievementsScreenServices services{nullptr};
     std::shared_ptr<MediaServerClient> client = h.client;
 
@@ -30,6 +32,7 @@ struct SocialRig {
         if (seeded)
             plugin.seedDemo();
         services.achievements = service;
+        services.poller = poller;
         services.activeClient = [this] { return client; };
         services.preferences = h.preferences;
         // The probe: the social features are on.
@@ -38,7 +41,7 @@ struct SocialRig {
     }
 
     // The friends list as the poll leaves it.
-    void refreshSocial() { awaitTask(service->refreshSocial(client)); }
+    void refreshSocial() { awaitTask(poller->refreshSocial(client)); }
 
     // Every request to the pattern has its answer.
     bool answered(const QString &pattern) const

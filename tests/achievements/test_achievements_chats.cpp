@@ -9,6 +9,7 @@
 #include "ui/screens/achievements/new_group_screen_model.h"
 #include "ui/screens/achievements/person_picker_screen_model.h"
 
+#include "data/services/achievements_poller.h"
 #include "data/services/achievements_service.h"
 #include "fakes/fake_achievements_plugin.h"
 #include "fakes/fake_clock.h"
@@ -34,6 +35,7 @@ struct ChatsRig {
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC));
     std::shared_ptr<AchievementsService> service =
         std::make_shared<AchievementsService>(AchievementsService::Collaborators{clock, {}});
+    std::shared_ptr<AchievementsPoller> poller = std::make_shared<AchievementsPoller>(service);
     AchievementsScreenServices services{nullptr};
     std::shared_ptr<MediaServerClient> client = h.client;
 
@@ -41,6 +43,7 @@ struct ChatsRig {
     {
         plugin.seedDemo();
         services.achievements = service;
+        services.poller = poller;
         services.activeClient = [this] { return client; };
         if (!awaitTask(service->refreshAvailability(h.client)))
             qFatal("the fake plugin was not found");
@@ -50,7 +53,7 @@ struct ChatsRig {
     {
         return h.count(QStringLiteral("^/Plugins/Plaudex/users/[^/]+/") + route + QLatin1Char('$'), method);
     }
-    void refresh() { awaitTask(service->refreshSocial(h.client)); }
+    void refresh() { awaitTask(poller->refreshSocial(h.client)); }
     // A group of the signed-in user with Ana and guest; "boss" runs it unless
     // the user does.
     void addGroup(const QString &id, bool mine, const json &title = json("Film club"))
@@ -263,7 +266,7 @@ private slots:
         ChatsScreenModel again;
         again.setServices(&rig.services);
         QTRY_COMPARE(rig.count(QStringLiteral("messages/threads")), 1);
-        QTRY_VERIFY(rig.service->friends().has_value());
+        QTRY_VERIFY(rig.poller->friends().has_value());
         QVERIFY(again.empty());
     }
 
@@ -430,7 +433,7 @@ private slots:
         const QString id = opened.at(0).at(0).toString();
         QVERIFY(rig.plugin.conversations.contains(id));
         // The threads were refreshed before the chat opened.
-        QVERIFY(std::any_of(rig.service->threads().begin(), rig.service->threads().end(),
+        QVERIFY(std::any_of(rig.poller->threads().begin(), rig.poller->threads().end(),
                             [&id](const ChatThread &t) { return t.conversationId == id; }));
     }
 
@@ -593,7 +596,7 @@ private slots:
         QCOMPARE(left.count(), 1);
         QCOMPARE(failures.count(), 0);
         QCOMPARE(rig.count(QStringLiteral("conversations/g1/members/") + rig.me(), "DELETE"), 1);
-        QVERIFY(std::none_of(rig.service->threads().begin(), rig.service->threads().end(),
+        QVERIFY(std::none_of(rig.poller->threads().begin(), rig.poller->threads().end(),
                              [](const ChatThread &t) { return t.conversationId == QLatin1String("g1"); }));
     }
 

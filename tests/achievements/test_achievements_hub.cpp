@@ -3,6 +3,7 @@
 // wins over an older one still waiting.
 #include "ui/screens/achievements/achievements_hub_screen_model.h"
 
+#include "data/services/achievements_poller.h"
 #include "data/services/achievements_service.h"
 #include "fakes/fake_achievements_plugin.h"
 #include "fakes/fake_clock.h"
@@ -24,8 +25,10 @@ private slots:
         SignedInFakeServer h(FakeFlavour::jellyfin);
         FakeAchievementsPlugin plugin(h.server);
         auto service = std::make_shared<AchievementsService>(AchievementsService::Collaborators{std::make_shared<FakeClock>(), {}});
+        auto poller = std::make_shared<AchievementsPoller>(service);
         AchievementsScreenServices services(nullptr);
         services.achievements = service;
+        services.poller = poller;
         std::shared_ptr<MediaServerClient> client;
         services.activeClient = [&client] { return client; };
 

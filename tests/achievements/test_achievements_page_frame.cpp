@@ -6,6 +6,7 @@
 // turned into reports.
 #include "ui/screens/achievements/achievements_page_model.h"
 
+#include "data/services/achievements_poller.h"
 #include "data/services/achievements_service.h"
 #include "fakes/fake_achievements_plugin.h"
 #include "fakes/fake_clock.h"
@@ -51,12 +52,14 @@ struct FrameRig {
     FakeAchievementsPlugin plugin{h.server};
     std::shared_ptr<AchievementsService> service =
         std::make_shared<AchievementsService>(AchievementsService::Collaborators{std::make_shared<FakeClock>(), {}});
+    std::shared_ptr<AchievementsPoller> poller = std::make_shared<AchievementsPoller>(service);
     AchievementsScreenServices services{nullptr};
     std::shared_ptr<MediaServerClient> client;
 
     FrameRig()
     {
         services.achievements = service;
+        services.poller = poller;
         services.activeClient = [this] { return client; };
     }
     int summaries() { return h.count(QStringLiteral("/Plugins/Plaudex/users/[^/]+/summary$")); }

@@ -7,6 +7,7 @@
 #include "ui/screens/achievements/achievements_hub_screen_model.h"
 #include "ui/screens/achievements/achievements_quests_screen_model.h"
 
+#include "data/services/achievements_poller.h"
 #include "data/services/achievements_service.h"
 #include "fakes/fake_achievements_plugin.h"
 #include "fakes/fake_clock.h"
@@ -46,12 +47,14 @@ struct PagesRig {
     FakeAchievementsPlugin plugin{h.server};
     std::shared_ptr<AchievementsService> service =
         std::make_shared<AchievementsService>(AchievementsService::Collaborators{std::make_shared<FakeClock>(), {}});
+    std::shared_ptr<AchievementsPoller> poller = std::make_shared<AchievementsPoller>(service);
     AchievementsScreenServices services{nullptr};
     std::shared_ptr<MediaServerClient> client;
 
     explicit PagesRig(bool signedIn = true)
     {
         services.achievements = service;
+        services.poller = poller;
         services.activeClient = [this] { return client; };
         if (signedIn)
             client = h.client;

@@ -3,6 +3,7 @@
 // polls that never overlap, the toast settings' age, the write outcomes, the
 // badge count, the photo limit, the edit window and the polls' pause while
 // the application is hidden.
+#include "data/services/achievements_poller.h"
 #include "data/services/achievements_service.h"
 #include "data/services/social_actions.h"
 
@@ -50,12 +51,14 @@ struct AchievementsRig {
     FakeAchievementsPlugin plugin;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC));
     std::shared_ptr<AchievementsService> service;
+    std::shared_ptr<AchievementsPoller> poller;
 
     explicit AchievementsRig(FakeFlavour flavour = FakeFlavour::jellyfin)
         : h(flavour)
         , plugin(h.server)
     {
         service = std::make_shared<AchievementsService>(AchievementsService::Collaborators{clock, {}});
+        poller = std::make_shared<AchievementsPoller>(service);
     }
     int count(const QString &route, const QByteArray &method = {}) const
     {
@@ -153,8 +156,8 @@ private slots:
         AchievementsRig rig;
         QVERIFY(rig.probe());
         rig.plugin.unlock(QStringLiteral("before"));
-        QSignalSpy unlocks(rig.service.get(), &AchievementsService::unlocksArrived);
-        awaitTask(rig.service->refreshUnlocks(rig.h.client));
+        QSignalSpy unlocks(rig.poller.get(), &AchievementsPoller::unlocksArrived);
+        awaitTask(rig.poller->refreshUnlocks(rig.h.client));
         const QList<FakeRequest> first = rig.h.requests(QStringLiteral("/unlocks-since$"));
         QCOMPARE(first.size(), 1);
         QCOMPARE(first[0].queryValue(QStringLiteral("since")).value_or(QString()), api::isoUtc(rig.clock->now()));
@@ -162,7 +165,7 @@ private slots:
         QCOMPARE(unlocks.count(), 0);
 
         rig.plugin.unlock(QStringLiteral("after"));
-        awaitTask(rig.service->refreshUnlocks(rig.h.client));
+        awaitTask(rig.poller->refreshUnlocks(rig.h.client));
         QCOMPARE(rig.h.requests(QStringLiteral("/unlocks-since$")).last().queryValue(QStringLiteral("since")).value_or(QString()),
                  QStringLiteral("seq-1"));
         QCOMPARE(unlocks.count(), 1);
@@ -173,7 +176,7 @@ private slots:
 
         // The plugin repeating the same unlock announces nothing again.
         rig.plugin.unlockLog.push_back(rig.plugin.unlockLog.back());
-        awaitTask(rig.service->refreshUnlocks(rig.h.client));
+        awaitTask(rig.poller->refreshUnlocks(rig.h.client));
         QCOMPARE(unlocks.count(), 1);
     }
 
@@ -193,12 +196,12 @@ private slots:
         AchievementsRig rig;
         rig.plugin.preferences["MinimumToastRarity"] = minimum.toStdString();
         QVERIFY(rig.probe());
-        awaitTask(rig.service->refreshUnlocks(rig.h.client)); // the cursor
+        awaitTask(rig.poller->refreshUnlocks(rig.h.client)); // the cursor
         for (const json &b : {badgeOf("r", "rare"), badgeOf("c", "epic"), badgeOf("l", "legendary"),
                               badgeOf("u", "glittering"), badgeOf("m", "Mythic")})
             rig.plugin.unlockLog.push_back(b);
-        QSignalSpy unlocks(rig.service.get(), &AchievementsService::unlocksArrived);
-        awaitTask(rig.service->refreshUnlocks(rig.h.client));
+        QSignalSpy unlocks(rig.poller.get(), &AchievementsPoller::unlocksArrived);
+        awaitTask(rig.poller->refreshUnlocks(rig.h.client));
         QStringList got;
         for (const QVariantList &emission : unlocks) {
             for (const AchievementBadge &b : emission.at(0).value<AchievementUnlocks>().badges)
@@ -212,12 +215,12 @@ private slots:
     {
         AchievementsRig rig;
         QVERIFY(rig.probe());
-        awaitTask(rig.service->refreshUnlocks(rig.h.client));
+        awaitTask(rig.poller->refreshUnlocks(rig.h.client));
         rig.plugin.unlock(QStringLiteral("twice"));
         const std::shared_ptr<FakeHold> hold = rig.h.server.http().hold("GET", QStringLiteral("/unlocks-since$"));
-        QSignalSpy unlocks(rig.service.get(), &AchievementsService::unlocksArrived);
-        QCoro::Task<void> first = rig.service->refreshUnlocks(rig.h.client);
-        QCoro::Task<void> second = rig.service->refreshUnlocks(rig.h.client);
+        QSignalSpy unlocks(rig.poller.get(), &AchievementsPoller::unlocksArrived);
+        QCoro::Task<void> first = rig.poller->refreshUnlocks(rig.h.client);
+        QCoro::Task<void> second = rig.poller->refreshUnlocks(rig.h.client);
         QTRY_COMPARE(hold->arrived(), 2);
         hold->release(1);
         hold->release(0);
@@ -233,26 +236,26 @@ private slots:
         AchievementsRig rig;
         QVERIFY(rig.probe());
         const std::shared_ptr<FakeHold> hold = rig.h.server.http().hold("GET", QStringLiteral("/friends$"), 1);
-        rig.service->startPolling(rig.h.client);
+        rig.poller->startPolling(rig.h.client);
         QTRY_COMPARE(hold->arrived(), 1);
-        QVERIFY(rig.service->isPolling());
+        QVERIFY(rig.poller->isPolling());
         rig.clock->advance(std::chrono::seconds(30));
         rig.clock->advance(std::chrono::seconds(30));
         QCOMPARE(rig.count(QStringLiteral("users/[^/]+/friends")), 1);
         hold->releaseAll();
-        QTRY_VERIFY(!rig.service->isPolling());
+        QTRY_VERIFY(!rig.poller->isPolling());
         rig.clock->advance(std::chrono::seconds(30));
         QTRY_COMPARE(rig.count(QStringLiteral("users/[^/]+/friends")), 2);
-        QTRY_VERIFY(!rig.service->isPolling());
+        QTRY_VERIFY(!rig.poller->isPolling());
 
-        rig.service->setForeground(false);
-        QVERIFY(!rig.service->isPollTimerRunning());
+        rig.poller->setForeground(false);
+        QVERIFY(!rig.poller->isPollTimerRunning());
         rig.clock->advance(std::chrono::seconds(120));
         QCOMPARE(rig.count(QStringLiteral("users/[^/]+/friends")), 2);
-        rig.service->setForeground(true);
+        rig.poller->setForeground(true);
         QTRY_COMPARE(rig.count(QStringLiteral("users/[^/]+/friends")), 3);
-        QVERIFY(rig.service->isPollTimerRunning());
-        QTRY_VERIFY(!rig.service->isPolling());
+        QVERIFY(rig.poller->isPollTimerRunning());
+        QTRY_VERIFY(!rig.poller->isPolling());
         rig.clock->advance(std::chrono::seconds(29));
         QCOMPARE(rig.count(QStringLiteral("users/[^/]+/friends")), 3);
         rig.clock->advance(std::chrono::seconds(1));
@@ -266,8 +269,8 @@ private slots:
         rig.plugin.preferences["EnableUnlockToasts"] = false;
         rig.plugin.uiFeatures = json{{"EnableUnlockToasts", false}};
         QVERIFY(rig.probe());
-        rig.service->startPolling(rig.h.client);
-        QVERIFY(!rig.service->isPollTimerRunning());
+        rig.poller->startPolling(rig.h.client);
+        QVERIFY(!rig.poller->isPollTimerRunning());
         rig.clock->advance(std::chrono::seconds(90));
         QTRY_COMPARE(rig.pluginRequests(), 3); // the probe's two and the ping
         rig.clock->advance(std::chrono::seconds(90));
@@ -287,10 +290,10 @@ private slots:
         QFETCH(int, reads);
         AchievementsRig rig;
         QVERIFY(rig.probe());
-        awaitTask(rig.service->refreshUnlocks(rig.h.client));
+        awaitTask(rig.poller->refreshUnlocks(rig.h.client));
         QCOMPARE(rig.count(QStringLiteral("users/[^/]+/preferences")), 1);
         rig.clock->advance(std::chrono::seconds(seconds));
-        awaitTask(rig.service->refreshUnlocks(rig.h.client));
+        awaitTask(rig.poller->refreshUnlocks(rig.h.client));
         QCOMPARE(rig.count(QStringLiteral("users/[^/]+/preferences")), reads);
     }
 
@@ -300,15 +303,15 @@ private slots:
     {
         AchievementsRig rig;
         QVERIFY(rig.probe());
-        awaitTask(rig.service->refreshUnlocks(rig.h.client));
-        QVERIFY(awaitTask(rig.service->saveUnlockToasts(rig.h.client, false)));
-        awaitTask(rig.service->refreshUnlocks(rig.h.client));
+        awaitTask(rig.poller->refreshUnlocks(rig.h.client));
+        QVERIFY(awaitTask(rig.poller->saveUnlockToasts(rig.h.client, false)));
+        awaitTask(rig.poller->refreshUnlocks(rig.h.client));
         QCOMPARE(rig.count(QStringLiteral("users/[^/]+/unlocks-since")), 1);
         QCOMPARE(rig.plugin.preferences.value("Theme", ""), std::string("kept"));
-        QVERIFY(awaitTask(rig.service->saveUnlockToasts(rig.h.client, true)));
+        QVERIFY(awaitTask(rig.poller->saveUnlockToasts(rig.h.client, true)));
         rig.plugin.unlock(QStringLiteral("while off"));
-        QSignalSpy unlocks(rig.service.get(), &AchievementsService::unlocksArrived);
-        awaitTask(rig.service->refreshUnlocks(rig.h.client));
+        QSignalSpy unlocks(rig.poller.get(), &AchievementsPoller::unlocksArrived);
+        awaitTask(rig.poller->refreshUnlocks(rig.h.client));
         QCOMPARE(unlocks.count(), 0);
         QCOMPARE(rig.h.requests(QStringLiteral("/unlocks-since$")).last().queryValue(QStringLiteral("since")).value_or(QString()),
                  api::isoUtc(rig.clock->now()));
@@ -418,17 +421,19 @@ private slots:
     {
         AchievementsRig rig;
         QVERIFY(rig.probe());
-        QCOMPARE(rig.service->socialBadgeCount(), 0);
+        QCOMPARE(rig.poller->socialBadgeCount(), 0);
         rig.plugin.friends["Incoming"] = json::array({{{"UserId", "a"}, {"UserName", "A"}}, {{"UserId", "b"}, {"UserName", "B"}}});
         rig.addThread(QStringLiteral("t3"), 3);
         rig.addThread(QStringLiteral("t1"), 1);
-        QSignalSpy changed(rig.service.get(), &AchievementsService::changed);
-        awaitTask(rig.service->refreshSocial(rig.h.client));
+        QSignalSpy changed(rig.poller.get(), &AchievementsPoller::changed);
+        awaitTask(rig.poller->refreshSocial(rig.h.client));
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(rig.service->unreadMessageCount(), 4);
-        QCOMPARE(rig.service->socialBadgeCount(), 6);
-        rig.service->reset();
-        QCOMPARE(rig.service->socialBadgeCount(), 0);
+        QCOMPARE(rig.poller->unreadMessageCount(), 4);
+        QCOMPARE(rig.poller->socialBadgeCount(), 6);
+        // The badge's readers hear that it went.
+        rig.poller->reset();
+        QCOMPARE(rig.poller->socialBadgeCount(), 0);
+        QCOMPARE(changed.count(), 2);
     }
 
     // The first thread list is a baseline; a thread with more unread
@@ -439,21 +444,21 @@ private slots:
         QVERIFY(rig.probe());
         rig.addThread(QStringLiteral("ana"), 1);
         rig.addThread(QStringLiteral("bo"), 1);
-        QSignalSpy incoming(rig.service.get(), &AchievementsService::incomingMessage);
-        awaitTask(rig.service->refreshSocial(rig.h.client));
+        QSignalSpy incoming(rig.poller.get(), &AchievementsPoller::incomingMessage);
+        awaitTask(rig.poller->refreshSocial(rig.h.client));
         QCOMPARE(incoming.count(), 0);
         rig.plugin.receive(QStringLiteral("ana"), QStringLiteral("ana-user"), QStringLiteral("ana"), QStringLiteral("again"));
         rig.plugin.receive(QStringLiteral("bo"), QStringLiteral("bo-user"), QStringLiteral("bo"), QStringLiteral("again"));
-        rig.service->setOpenConversationId(QStringLiteral("bo"));
-        awaitTask(rig.service->refreshSocial(rig.h.client));
+        rig.poller->setOpenConversationId(QStringLiteral("bo"));
+        awaitTask(rig.poller->refreshSocial(rig.h.client));
         QCOMPARE(incoming.count(), 1);
         QCOMPARE(incoming.at(0).at(0).value<ChatThread>().conversationId, QStringLiteral("ana"));
         // A failed read keeps what was there and notifies nobody.
         rig.h.server.http().addFault("GET", QStringLiteral("/(friends|messages/threads)$"), FakeResponse::text("", 500));
-        QSignalSpy changed(rig.service.get(), &AchievementsService::changed);
-        awaitTask(rig.service->refreshSocial(rig.h.client));
+        QSignalSpy changed(rig.poller.get(), &AchievementsPoller::changed);
+        awaitTask(rig.poller->refreshSocial(rig.h.client));
         QCOMPARE(changed.count(), 0);
-        QCOMPARE(int(rig.service->threads().size()), 2);
+        QCOMPARE(int(rig.poller->threads().size()), 2);
     }
 
     void photoLimit_data()
@@ -517,7 +522,7 @@ private slots:
         AchievementsRig rig;
         rig.addThread(QStringLiteral("ana"), 1);
         const QString route = QStringLiteral("users/[^/]+/conversations/ana/messages");
-        ChatMessagesPoll poll(rig.service, rig.h.client, QStringLiteral("ana"));
+        ChatMessagesPoll poll(rig.service, rig.poller, rig.h.client, QStringLiteral("ana"));
         QSignalSpy changed(&poll, &ChatMessagesPoll::messagesChanged);
         poll.start();
         QTRY_COMPARE(changed.count(), 1);
@@ -525,11 +530,11 @@ private slots:
         rig.clock->advance(std::chrono::seconds(6));
         QTRY_COMPARE(rig.count(route), 2);
         QTRY_COMPARE(changed.count(), 2);
-        rig.service->setForeground(false);
+        rig.poller->setForeground(false);
         QVERIFY(!poll.isRunning());
         rig.clock->advance(std::chrono::seconds(60));
         QCOMPARE(rig.count(route), 2);
-        rig.service->setForeground(true);
+        rig.poller->setForeground(true);
         QTRY_COMPARE(rig.count(route), 3);
         QTRY_COMPARE(changed.count(), 3);
         QCOMPARE(rig.count(route), 3);
@@ -544,14 +549,16 @@ private slots:
         QCOMPARE(changed.count(), 0);
         rig.plugin.publicConfig = {{"QuestsEnabled", false}};
         QVERIFY(rig.probe());
-        rig.service->startPolling(rig.h.client);
-        QVERIFY(rig.service->isPollTimerRunning());
+        rig.poller->startPolling(rig.h.client);
+        QVERIFY(rig.poller->isPollTimerRunning());
         changed.clear();
+        // As a sign-out does: the poll first, then the flags.
+        rig.poller->reset();
         rig.service->reset();
         QCOMPARE(changed.count(), 1);
         QVERIFY(!rig.service->available());
         QVERIFY(rig.service->questsEnabled());
-        QVERIFY(!rig.service->isPollTimerRunning());
+        QVERIFY(!rig.poller->isPollTimerRunning());
     }
 
     void overview()

@@ -5,6 +5,7 @@
 // while their answer is on the way.
 #include "ui/screens/achievements/loadout_screen_models.h"
 
+#include "data/services/achievements_poller.h"
 #include "data/services/achievements_service.h"
 #include "fakes/fake_achievements_plugin.h"
 #include "fakes/fake_clock.h"
@@ -26,6 +27,7 @@ struct SpendRig {
     FakeAchievementsPlugin plugin{h.server};
     std::shared_ptr<AchievementsService> service =
         std::make_shared<AchievementsService>(AchievementsService::Collaborators{std::make_shared<FakeClock>(), {}});
+    std::shared_ptr<AchievementsPoller> poller = std::make_shared<AchievementsPoller>(service);
     AchievementsScreenServices services{nullptr};
     std::shared_ptr<MediaServerClient> client = h.client;
 
@@ -34,6 +36,7 @@ struct SpendRig {
         plugin.seedDemo();
         plugin.seedSpendingAndStats();
         services.achievements = service;
+        services.poller = poller;
         services.activeClient = [this] { return client; };
     }
     int count(const QString &route, const QByteArray &method = {}) const

@@ -5,6 +5,7 @@
 // time, and the chosen tab kept when its read fails.
 #include "ui/screens/achievements/stats_screen_models.h"
 
+#include "data/services/achievements_poller.h"
 #include "data/services/achievements_service.h"
 #include "fakes/fake_achievements_plugin.h"
 #include "fakes/fake_clock.h"
@@ -30,6 +31,7 @@ struct StatsRig {
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC));
     std::shared_ptr<AchievementsService> service =
         std::make_shared<AchievementsService>(AchievementsService::Collaborators{clock, {}});
+    std::shared_ptr<AchievementsPoller> poller = std::make_shared<AchievementsPoller>(service);
     AchievementsScreenServices services{nullptr};
 
     StatsRig()
@@ -37,6 +39,7 @@ struct StatsRig {
         plugin.seedDemo();
         plugin.seedSpendingAndStats();
         services.achievements = service;
+        services.poller = poller;
         services.activeClient = [this] { return h.client; };
     }
     int count(const QString &route) const { return h.count(QStringLiteral("^/Plugins/Plaudex/") + route + QLatin1Char('$')); }

@@ -6,6 +6,7 @@
 // marker of stacked pages.
 #include "ui/screens/achievements/chat_thread_screen_model.h"
 
+#include "data/services/achievements_poller.h"
 #include "data/services/achievements_service.h"
 #include "fakes/fake_achievements_plugin.h"
 #include "fakes/fake_clock.h"
@@ -30,12 +31,14 @@ struct ChatRig {
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(QDateTime::currentDateTimeUtc());
     std::shared_ptr<AchievementsService> service =
         std::make_shared<AchievementsService>(AchievementsService::Collaborators{clock, {}});
+    std::shared_ptr<AchievementsPoller> poller = std::make_shared<AchievementsPoller>(service);
     AchievementsScreenServices services{nullptr};
     std::shared_ptr<MediaServerClient> client = h.client;
 
     ChatRig()
     {
         services.achievements = service;
+        services.poller = poller;
         services.activeClient = [this] { return client; };
         FakeAchievementsPlugin::Conversation &ana = plugin.conversations[QStringLiteral("c-ana")];
         ana.otherUserId = QStringLiteral("ana-id");
@@ -121,7 +124,7 @@ private slots:
         QVERIFY(!role(*chat, 1, "own").toBool());
         QVERIFY(!role(*chat, 1, "showSender").toBool());
         QCOMPARE(chat->shownTitle(), QStringLiteral("Ana"));
-        QCOMPARE(rig.service->openConversationId(), std::optional<QString>(QStringLiteral("c-ana")));
+        QCOMPARE(rig.poller->openConversationId(), std::optional<QString>(QStringLiteral("c-ana")));
 
         auto club = rig.open(QStringLiteral("g-1"), QStringLiteral("Ana, Milo"), true, QString());
         QTRY_COMPARE(club->state(), ChatThreadScreenModel::Loaded);
@@ -135,9 +138,9 @@ private slots:
         QTRY_COMPARE(club->shownTitle(), QStringLiteral("Film night"));
 
         // The upper of two stacked pages closes first: no marker stays set.
-        QCOMPARE(rig.service->openConversationId(), std::optional<QString>(QStringLiteral("g-1")));
+        QCOMPARE(rig.poller->openConversationId(), std::optional<QString>(QStringLiteral("g-1")));
         club.reset();
-        QCOMPARE(rig.service->openConversationId(), std::nullopt);
+        QCOMPARE(rig.poller->openConversationId(), std::nullopt);
     }
 
     void closingAnOlderPageKeepsTheNewerMarker()
@@ -146,7 +149,7 @@ private slots:
         auto older = rig.open();
         auto newer = rig.open(QStringLiteral("c-other"), QStringLiteral("Milo"), false, QStringLiteral("milo-id"));
         older.reset();
-        QCOMPARE(rig.service->openConversationId(), std::optional<QString>(QStringLiteral("c-other")));
+        QCOMPARE(rig.poller->openConversationId(), std::optional<QString>(QStringLiteral("c-other")));
     }
 
     void failuresAndNoClient_data()
@@ -416,11 +419,11 @@ private slots:
         QTRY_COMPARE(chat->messages()->count(), 2);
         QCOMPARE(rig.messageFetches(), 2);
 
-        rig.service->setForeground(false);
+        rig.poller->setForeground(false);
         rig.clock->advance(std::chrono::seconds(60));
         QCOMPARE(rig.messageFetches(), 2);
         rig.plugin.receive(QStringLiteral("c-ana"), QStringLiteral("ana-id"), QStringLiteral("Ana"), QStringLiteral("hello?"));
-        rig.service->setForeground(true);
+        rig.poller->setForeground(true);
         QTRY_COMPARE(chat->messages()->count(), 3);
         QCOMPARE(rig.messageFetches(), 3);
         rig.clock->advance(std::chrono::seconds(5));
@@ -476,8 +479,8 @@ private slots:
     {
         ChatRig rig;
         QVERIFY(awaitTask(rig.service->refreshAvailability(rig.h.client)));
-        awaitTask(rig.service->refreshSocial(rig.h.client));
-        QVERIFY(!rig.service->threads().empty());
+        awaitTask(rig.poller->refreshSocial(rig.h.client));
+        QVERIFY(!rig.poller->threads().empty());
         const auto chat = rig.open(QStringLiteral("c-ana"), QString(), false, QString());
         QCOMPARE(chat->title(), QStringLiteral("Ana"));
         QCOMPARE(chat->otherUserId(), QStringLiteral("ana-id"));

@@ -164,7 +164,7 @@ private slots:
         QTRY_VERIFY(!ana.loading());
         ana.remove();
         QTRY_COMPARE(anaCloses.count(), 1);
-        QVERIFY(!rig.service->friends()->isFriend(QStringLiteral("ana-id")));
+        QVERIFY(!rig.poller->friends()->isFriend(QStringLiteral("ana-id")));
         QVERIFY(!ana.isFriend());
     }
 

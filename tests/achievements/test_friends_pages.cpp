@@ -200,7 +200,7 @@ private slots:
         QCOMPARE(reports.count(), 1);
         QCOMPARE(reports.first().at(0).toBool(), true);
         QCOMPARE(personRowNames(requests.incoming()), QStringList{QStringLiteral("Noor")});
-        QVERIFY(rig.service->friends()->isFriend(QStringLiteral("milo-id")));
+        QVERIFY(rig.poller->friends()->isFriend(QStringLiteral("milo-id")));
         QCOMPARE(rig.h.count(QStringLiteral("/friends/noor-id")), 0);
 
         // Declining sends what removing a friend sends.
@@ -240,7 +240,7 @@ private slots:
         requests.reset();
         hold->releaseAll();
         QTRY_COMPARE(rig.h.count(QStringLiteral("/friends$"), "GET"), friendsReads + 1);
-        QTRY_VERIFY(rig.service->friends()->isFriend(QStringLiteral("milo-id")));
+        QTRY_VERIFY(rig.poller->friends()->isFriend(QStringLiteral("milo-id")));
     }
 
     void findPeopleMatches_data()

@@ -5,6 +5,7 @@
 // in, and the window's key and lookup helpers.
 
 #include "application_start.h"
+#include "data/services/achievements_poller.h"
 #include "data/services/achievements_service.h"
 #include "util/services/service_registry.h"
 
@@ -34,6 +35,7 @@ protected:
     void press(Qt::Key key) { QTest::keyClick(window(), key); }
     bool sheetOpen() const { return named(QStringLiteral("settingsPanelPage")) != nullptr; }
     std::shared_ptr<AchievementsService> achievements() { return m_guest.registry().get<AchievementsService>(); }
+    std::shared_ptr<AchievementsPoller> poller() { return m_guest.registry().get<AchievementsPoller>(); }
 };
 
 } // namespace tarvo::test

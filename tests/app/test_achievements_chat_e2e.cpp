@@ -122,7 +122,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("chatThreadScreen")), 10000);
         QQuickItem *list = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((list = named(QStringLiteral("chatMessageList"))) && list->property("count").toInt() == 4, 10000);
-        QCOMPARE(achievements()->openConversationId(), std::optional<QString>(QStringLiteral("c-ana")));
+        QCOMPARE(poller()->openConversationId(), std::optional<QString>(QStringLiteral("c-ana")));
         // The keys start in the composer; the photo Ana sent has come.
         QTRY_VERIFY_WITH_TIMEOUT(focusedWithin(QStringLiteral("chatComposerField")), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(list, QStringLiteral("chatPhoto")), 10000);
@@ -200,7 +200,7 @@ private slots:
             QTest::qWait(300);
         }
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("chatThreadScreen")), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(achievements()->openConversationId(), std::nullopt, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(poller()->openConversationId(), std::nullopt, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("achievementsHubScreen")), 5000);
         const auto panelShown = [this] {
             return sheetOpen() || named(QStringLiteral("achievementsHubScreen")) || named(QStringLiteral("integrationsScreen"));
@@ -228,7 +228,7 @@ private slots:
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("chatThreadScreen")), 5000);
         QVERIFY(!sheetOpen());
-        QTRY_COMPARE_WITH_TIMEOUT(achievements()->openConversationId(), std::nullopt, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(poller()->openConversationId(), std::nullopt, 5000);
     }
 };
 

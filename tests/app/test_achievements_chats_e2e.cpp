@@ -136,7 +136,7 @@ private slots:
         m_form = formFromEnvironment("TARVO_ACHIEVEMENTS_CHATS_FORM");
         QVERIFY(m_guest.start(m_server->origin(), m_form));
         QTRY_VERIFY_WITH_TIMEOUT(achievements()->available(), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(achievements()->friends().has_value(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(poller()->friends().has_value(), 15000);
     }
 
     void cleanupTestCase() { m_guest.stop(); }

@@ -94,6 +94,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(achievements()->available(), 15000);
         // As after a sign-in whose probe the plugin did not answer: the
         // Integrations page asks again, and the entry shows.
+        poller()->reset();
         achievements()->reset();
         QVERIFY(!achievements()->available());
         QTest::qWait(500); // home settles its first focus
@@ -132,11 +133,11 @@ private slots:
     {
         QTRY_VERIFY_WITH_TIMEOUT(achievements()->available(), 15000);
         // The first unlock query of the run has set the cursor.
-        QTRY_VERIFY_WITH_TIMEOUT(!achievements()->isPolling() && hasUnlockQuery(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!poller()->isPolling() && hasUnlockQuery(), 15000);
         QSignalSpy notices(&m_guest.app->navigation().connectivity(), &ConnectivityListener::notificationRequested);
         m_plugin->unlock(QStringLiteral("marathon"));
-        achievements()->setForeground(false);
-        achievements()->setForeground(true);
+        poller()->setForeground(false);
+        poller()->setForeground(true);
         QTRY_VERIFY_WITH_TIMEOUT(!notices.isEmpty(), 15000);
         QCOMPARE(notices.first().at(1).toString(), QStringLiteral("Marathon"));
         QCOMPARE(notices.first().at(3).toString(), QStringLiteral("achievements"));

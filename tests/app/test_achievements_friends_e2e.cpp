@@ -126,7 +126,7 @@ private slots:
         QVERIFY2(pressUntilFocused(window(), Qt::Key_Down, QStringLiteral("achievementsChooseDialogOption1"), 4), qPrintable(focused()));
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("friendsNoRequests")), 10000);
-        QVERIFY(achievements()->friends()->isFriend(QStringLiteral("milo-id")));
+        QVERIFY(poller()->friends()->isFriend(QStringLiteral("milo-id")));
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("friendRequestsScreen")), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("friendTile_milo-id")), 5000);
@@ -152,7 +152,7 @@ private slots:
         QVERIFY(choosePersonRow(QStringLiteral("findPerson_sofia-id")));
         QTRY_COMPARE_WITH_TIMEOUT(snackBarText(window()), QStringLiteral("Request sent to Sofia"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("findPerson_sofia-id")), 10000);
-        QVERIFY(achievements()->friends()->isPending(QStringLiteral("sofia-id")));
+        QVERIFY(poller()->friends()->isPending(QStringLiteral("sofia-id")));
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("findPeopleScreen")), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("friendsScreen")), 5000);

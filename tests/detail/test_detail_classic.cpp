@@ -10,6 +10,7 @@
 #include "preference/button_layout.h"
 #include "ui/screens/detail/classic_detail_page.h"
 #include "ui/screens/detail/classic_section_builder.h"
+#include "ui/components/media/track_tile.h"
 #include "ui/screens/detail/detail_card_texts.h"
 #include "ui/screens/detail/detail_sections.h"
 #include "ui/screens/detail/detail_seerr_pieces.h"

@@ -17,8 +17,8 @@
 #include "ui/screens/detail/detail_sections.h"
 #include "ui/screens/detail/person_display_settings.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
-#include "ui/screens/detail/track_action_sheet.h"
-#include "ui/screens/detail/track_sheet_host.h"
+#include "ui/components/media/track_action_sheet.h"
+#include "ui/components/media/track_sheet_host.h"
 
 #include "detail_fixture.h"
 #include "fakes/fake_clock.h"
@@ -93,7 +93,7 @@ public:
     {
         return index >= 0 && index < tracks.size() ? std::optional(tracks.at(index)) : std::nullopt;
     }
-    ItemDetailServices *sheetServices() const override { return services; }
+    TrackSheetServices *sheetServices() const override { return services; }
     std::shared_ptr<UserPreferences> sheetPreferences() const override { return nullptr; }
     void playSheetTrack(int index) override { played.append(index); }
 };

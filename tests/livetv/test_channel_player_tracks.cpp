@@ -108,16 +108,6 @@ private slots:
         QVERIFY(std::holds_alternative<SubtitlesOff>(subtitleChoice(4, streams, captions)));
     }
 
-    void bitrateEntries()
-    {
-        const Picker automatic = bitratePicker(std::nullopt, l10n());
-        QCOMPARE(labels(automatic).first(), QStringLiteral("Auto"));
-        QCOMPARE(labels(automatic).at(1), QStringLiteral("40 Mbps"));
-        QCOMPARE(automatic.selected, std::optional<int>(0));
-        QCOMPARE(bitratePicker(8.0, l10n()).selected, std::optional<int>(4));
-        QCOMPARE(bitratePicker(15.0, l10n()).selected, std::nullopt); // not among the values
-    }
-
     void formatters_data()
     {
         QTest::addColumn<QString>("what");

@@ -257,21 +257,37 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(captionNumber() > 0, 10000);
         QTRY_VERIFY(st->panels()->subtitleChoices());
         const int number = captionNumber();
-        const QVariantMap picker = st->panels()->openSubtitlePicker();
-        const QVariantList options = picker.value(QStringLiteral("options")).toList();
-        QCOMPARE(options.size(), 1 + engine.embeddedCaptionTracks().size()); // Off, then the engine's tracks
-        QCOMPARE(picker.value(QStringLiteral("selected")).toInt(), 0);
-        st->panels()->subtitleChosen(number);
-        QCOMPARE(st->panels()->captionTrackNumber(), std::optional<int>(number));
+        // The subtitle button's picker: Off, then the engine's tracks; the
+        // keys take the caption track's row.
+        QSignalSpy asked(st->panels()->picker(), &TrackPicker::pickerRequested);
+        st->panels()->openSubtitlePicker();
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(asked.at(0).at(2).toList().size(), 1 + engine.embeddedCaptionTracks().size());
+        QCOMPARE(asked.at(0).at(3).toInt(), 0);
+        QTRY_COMPARE(focusedName(), QStringLiteral("trackRow_0"));
+        for (int row = 1; row <= number; ++row) {
+            key(Qt::Key_Down);
+            QTRY_COMPARE(focusedName(), QStringLiteral("trackRow_%1").arg(row));
+        }
+        key(Qt::Key_Return);
+        QTRY_COMPARE(st->panels()->captionTrackNumber(), std::optional<int>(number));
         QTRY_COMPARE_WITH_TIMEOUT(engine.activeSubtitleServerIndex(), std::optional<int>(2), 10000);
 
         key(Qt::Key_PageDown);
         QTRY_VERIFY_WITH_TIMEOUT(playsChannel(QStringLiteral("ch-5")), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(engine.activeSubtitleServerIndex(), std::optional<int>(2), 10000);
         QCOMPARE(st->panels()->captionTrackNumber(), std::optional<int>(number));
-        QCOMPARE(st->panels()->openSubtitlePicker().value(QStringLiteral("selected")).toInt(), number);
-        st->panels()->subtitleChosen(-1); // dismissed: nothing changes
+        asked.clear();
+        st->panels()->openSubtitlePicker();
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(asked.at(0).at(3).toInt(), number);
+        QTRY_COMPARE(focusedName(), QStringLiteral("trackRow_%1").arg(number));
+        shot(QStringLiteral("subtitle-picker"));
+        // Dismissed: nothing changes, and its Escape does not leave the player.
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!findVisibleNamedItem(m_window->contentItem(), QStringLiteral("trackSelectorList")));
         QCOMPARE(st->panels()->captionTrackNumber(), std::optional<int>(number));
+        QCOMPARE(router().path(), QStringLiteral("/live-tv/player"));
     }
 
     // The guide's route form beside a small live picture: its mini player

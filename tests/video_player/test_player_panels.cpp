@@ -71,11 +71,11 @@ struct PanelsRig {
                          [this](const QString &text) { messages << text; });
         QObject::connect(panels.get(), &PlayerPanels::playbackErrorRaised, panels.get(),
                          [this](const QString &text) { errors << text; });
-        QObject::connect(panels.get(), &PlayerPanels::pickerRequested, panels.get(),
+        QObject::connect(panels->picker(), &TrackPicker::pickerRequested, panels.get(),
                          [this](const QString &kind, const QString &, const QVariantList &, const QVariant &) {
                              // The dialog answers later, as a closing dialog does.
                              QTimer::singleShot(0, panels.get(), [this, kind] {
-                                 panels->choose(kind, answer ? QVariant(*answer) : QVariant());
+                                 panels->picker()->choose(kind, answer ? QVariant(*answer) : QVariant());
                              });
                          });
     }

@@ -45,6 +45,61 @@ public:
     PlaybackManager *m_manager;
 };
 
+class PlaybackManager::SwitchSession final : public TrackSwitchSession {
+public:
+    explicit SwitchSession(PlaybackManager &manager) : m(manager) {}
+
+    FlowTicket lifetime() override { return m.m_lifetime.join(); }
+    const std::optional<QueueEntry> &playing() const override { return m.m_playing; }
+    const std::optional<StreamResolutionResult> &resolution() const override { return m.m_resolution; }
+    TrackChoiceMemory *trackMemory() const override { return m.m_trackMemory.get(); }
+    PlayerBackend *backend() const override { return m.m_backend.get(); }
+    qint64 positionMs() const override { return m.m_state->positionMs(); }
+    void setAudioIndex(int serverIndex) override { m.m_audioIndex = serverIndex; }
+    void setSubtitleIndex(int serverIndex) override { m.m_subtitleIndex = serverIndex; }
+    void setBitrate(std::optional<double> mbps) override { m.m_bitrateMbps = mbps; }
+    QCoro::Task<void> reopen(qint64 positionMs, bool forceTranscode) override;
+
+private:
+    PlaybackManager &m;
+};
+
+QCoro::Task<void> PlaybackManager::SwitchSession::reopen(qint64 positionMs, bool forceTranscode)
+{
+    const std::optional<QueueEntry> entry = m.m_queue->current();
+    if (!entry)
+        co_return;
+    const FlowTicket ticket = m.m_starts.start();
+    // The session goes on: the old stream is let go without a stop report.
+    const std::optional<StreamResolutionResult> old = m.m_resolution;
+    if (old && old->playMethod == StreamPlayMethod::transcode && m.m_reporter) {
+        try {
+            co_await m.m_reporter->stopTranscoding(*old);
+        } catch (const std::exception &error) {
+            qCDebug(lcPlayback) << "stopping the transcode failed:" << error.what();
+        }
+        if (!ticket)
+            co_return;
+    }
+    m.m_tick.reset();
+    m.m_itemUp = false;
+    if (m.m_backend)
+        m.m_backend->stop();
+    Start start;
+    start.entry = *entry;
+    start.positionMs = positionMs;
+    start.options.audioStreamIndex = m.m_audioIndex;
+    start.options.subtitleStreamIndex = m.m_subtitleIndex;
+    start.options.mediaSourceId = old ? std::optional<QString>(old->mediaSourceId) : std::nullopt;
+    if (forceTranscode) {
+        start.options.methods.directPlay = false;
+        start.options.methods.directStream = false;
+    }
+    start.ticket = ticket;
+    start.sameItem = true;
+    co_await m.startEntry(std::move(start));
+}
+
 
 PlaybackManager::PlaybackManager(std::shared_ptr<Clock> clock, std::shared_ptr<StreamPairDirectory> streams,
                                  QObject *parent)
@@ -60,7 +115,7 @@ PlaybackManager::PlaybackManager(Collaborators collaborators, QObject *parent)
     , m_c(std::move(collaborators))
     , m_entryStart(std::make_unique<EntryBringup>(*this))
     , m_recovery(std::make_unique<StreamRecovery>(*this))
-    , m_tracks(std::make_unique<TrackSwitches>(*this))
+    , m_tracks(std::make_unique<TrackSwitches>(std::make_unique<SwitchSession>(*this), *this))
 {
     m_outbox = new PlaybackReportOutbox(m_clock, this);
     m_outbox->setDiagnostics([this](const QString &text) { diag(text); });

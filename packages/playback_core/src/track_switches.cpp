@@ -31,10 +31,10 @@ std::optional<QString> switchStreamText(const MediaStream *stream, QString Media
 
 } // namespace
 
-TrackSwitches::TrackSwitches(PlaybackManager &manager) : m(manager)
+TrackSwitches::TrackSwitches(std::unique_ptr<TrackSwitchSession> session, QObject &gateParent) : m(std::move(session))
 {
     m_gate = new SwitchGate;
-    m_gate->setParent(&manager);
+    m_gate->setParent(&gateParent);
 }
 
 QCoro::Task<void> TrackSwitches::lock()
@@ -83,134 +83,96 @@ private:
 
 QCoro::Task<void> TrackSwitches::changeAudioTrack(int serverIndex)
 {
-    const FlowTicket life = m.m_lifetime.join();
+    const FlowTicket life = m->lifetime();
     co_await lock();
     if (!life)
         co_return;
     Hold hold(this, life);
     hold.pauseReports();
-    const std::optional<StreamResolutionResult> &resolution = m.m_resolution;
+    const std::optional<StreamResolutionResult> &resolution = m->resolution();
     const MediaStreamList streams =
         resolution ? mediaStreamsOfType(resolution->mediaStreams, QLatin1String("audio")) : MediaStreamList();
     const MediaStream *chosen = switchStreamWithIndex(streams, serverIndex);
     m_remembered.audioIndex = serverIndex;
     m_remembered.audioLanguage = switchStreamText(chosen, &MediaStream::language);
     m_remembered.audioTitle = switchStreamText(chosen, &MediaStream::displayTitle);
-    if (m.m_playing && m.m_trackMemory) {
+    if (m->playing() && m->trackMemory()) {
         try {
-            m.m_trackMemory->audioChosen(*m.m_playing, streams, serverIndex);
+            m->trackMemory()->audioChosen(*m->playing(), streams, serverIndex);
         } catch (const std::exception &error) {
             qCWarning(lcPlayback) << "remembering the audio choice failed:" << error.what();
         }
     }
-    m.m_audioIndex = serverIndex;
+    m->setAudioIndex(serverIndex);
     if (resolution && resolution->playMethod == StreamPlayMethod::transcode) {
-        co_await reResolve(m.m_state->positionMs(), false);
-    } else if (m.m_backend) {
-        m.m_backend->setAudioTrack(serverIndex);
+        co_await m->reopen(m->positionMs(), false);
+    } else if (PlayerBackend *backend = m->backend()) {
+        backend->setAudioTrack(serverIndex);
     }
 }
 
 QCoro::Task<void> TrackSwitches::changeSubtitleTrack(int serverIndex, bool refreshStreams)
 {
-    const FlowTicket life = m.m_lifetime.join();
+    const FlowTicket life = m->lifetime();
     co_await lock();
     if (!life)
         co_return;
     Hold hold(this, life);
     hold.pauseReports();
-    const std::optional<StreamResolutionResult> &resolution = m.m_resolution;
+    const std::optional<StreamResolutionResult> &resolution = m->resolution();
     const MediaStreamList streams =
         resolution ? mediaStreamsOfType(resolution->mediaStreams, QLatin1String("subtitle")) : MediaStreamList();
     m_remembered.subtitlesOff = false;
     m_remembered.subtitleLanguage = switchStreamText(switchStreamWithIndex(streams, serverIndex), &MediaStream::language);
-    if (m.m_playing && m.m_trackMemory) {
-        try {
-            m.m_trackMemory->subtitleChosen(*m.m_playing, streams, serverIndex);
-        } catch (const std::exception &error) {
-            qCWarning(lcPlayback) << "remembering the subtitle choice failed:" << error.what();
-        }
-    }
-    m.m_subtitleIndex = serverIndex;
+    rememberSubtitle(streams, serverIndex);
+    m->setSubtitleIndex(serverIndex);
     if (refreshStreams || (resolution && resolution->playMethod == StreamPlayMethod::transcode)) {
-        co_await reResolve(m.m_state->positionMs(), false);
-    } else if (m.m_backend) {
-        m.m_backend->setSubtitleTrack(serverIndex);
+        co_await m->reopen(m->positionMs(), false);
+    } else if (PlayerBackend *backend = m->backend()) {
+        backend->setSubtitleTrack(serverIndex);
     }
 }
 
 QCoro::Task<void> TrackSwitches::disableSubtitles()
 {
-    const FlowTicket life = m.m_lifetime.join();
+    const FlowTicket life = m->lifetime();
     co_await lock();
     if (!life)
         co_return;
     Hold hold(this, life);
     hold.pauseReports();
     m_remembered.subtitlesOff = true;
-    m.m_subtitleIndex = -1;
-    if (m.m_playing && m.m_trackMemory) {
-        try {
-            m.m_trackMemory->subtitleChosen(
-                *m.m_playing,
-                m.m_resolution ? mediaStreamsOfType(m.m_resolution->mediaStreams, QLatin1String("subtitle")) : MediaStreamList(),
-                -1);
-        } catch (const std::exception &error) {
-            qCWarning(lcPlayback) << "remembering the subtitle choice failed:" << error.what();
-        }
-    }
-    if (m.m_backend)
-        m.m_backend->setSubtitleTrack(-1);
+    m->setSubtitleIndex(-1);
+    const std::optional<StreamResolutionResult> &resolution = m->resolution();
+    rememberSubtitle(
+        resolution ? mediaStreamsOfType(resolution->mediaStreams, QLatin1String("subtitle")) : MediaStreamList(), -1);
+    if (PlayerBackend *backend = m->backend())
+        backend->setSubtitleTrack(-1);
 }
 
 QCoro::Task<void> TrackSwitches::changeBitrate(std::optional<double> mbps)
 {
-    const FlowTicket life = m.m_lifetime.join();
+    const FlowTicket life = m->lifetime();
     co_await lock();
     if (!life)
         co_return;
     Hold hold(this, life);
-    m.m_bitrateMbps = mbps;
-    if (m.m_playing) {
+    m->setBitrate(mbps);
+    if (m->playing()) {
         hold.pauseReports();
-        co_await reResolve(m.m_state->positionMs(), mbps.has_value());
+        co_await m->reopen(m->positionMs(), mbps.has_value());
     }
 }
 
-QCoro::Task<void> TrackSwitches::reResolve(qint64 positionMs, bool forceTranscode)
+void TrackSwitches::rememberSubtitle(const MediaStreamList &streams, int serverIndex)
 {
-    const std::optional<QueueEntry> entry = m.m_queue->current();
-    if (!entry)
-        co_return;
-    const FlowTicket ticket = m.m_starts.start();
-    // The session goes on: the old stream is let go without a stop report.
-    const std::optional<StreamResolutionResult> old = m.m_resolution;
-    if (old && old->playMethod == StreamPlayMethod::transcode && m.m_reporter) {
-        try {
-            co_await m.m_reporter->stopTranscoding(*old);
-        } catch (const std::exception &error) {
-            qCDebug(lcPlayback) << "stopping the transcode failed:" << error.what();
-        }
-        if (!ticket)
-            co_return;
+    if (!m->playing() || !m->trackMemory())
+        return;
+    try {
+        m->trackMemory()->subtitleChosen(*m->playing(), streams, serverIndex);
+    } catch (const std::exception &error) {
+        qCWarning(lcPlayback) << "remembering the subtitle choice failed:" << error.what();
     }
-    m.m_tick.reset();
-    m.m_itemUp = false;
-    if (m.m_backend)
-        m.m_backend->stop();
-    PlaybackManager::Start start;
-    start.entry = *entry;
-    start.positionMs = positionMs;
-    start.options.audioStreamIndex = m.m_audioIndex;
-    start.options.subtitleStreamIndex = m.m_subtitleIndex;
-    start.options.mediaSourceId = old ? std::optional<QString>(old->mediaSourceId) : std::nullopt;
-    if (forceTranscode) {
-        start.options.methods.directPlay = false;
-        start.options.methods.directStream = false;
-    }
-    start.ticket = ticket;
-    start.sameItem = true;
-    co_await m.startEntry(std::move(start));
 }
 
 } // namespace tarvo

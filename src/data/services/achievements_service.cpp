@@ -64,51 +64,6 @@ std::optional<CosmeticLoadout> readLoadout(const std::shared_ptr<const Json> &ca
     return CosmeticLoadout::from(cosmetics, user ? &*user : nullptr);
 }
 
-// The badges of an unlock answer not reported yet and of the settings'
-// minimum rarity; every key seen is remembered, the oldest forgotten past the cap.
-AchievementUnlocks collectUnlocks(const Json &answer, const UnlockToastSettings &settings, QSet<QString> &seen,
-                                  std::deque<QString> &order)
-{
-    AchievementUnlocks unlocks;
-    unlocks.grouped = settings.grouped;
-    unlocks.muteDuringPlayback = settings.muteToastsDuringPlayback;
-    const Json *badges = jsonread::find(answer, "Badges");
-    if (badges && badges->is_array()) {
-        for (const Json &element : *badges) {
-            if (!element.is_object())
-                continue;
-            const QString key = plugin_route::textOf(jsonread::find(element, "Id")) + QLatin1Char('|')
-                                + plugin_route::textOf(jsonread::find(element, "UnlockedAt"));
-            if (seen.contains(key))
-                continue;
-            seen.insert(key);
-            order.push_back(key);
-            const std::optional<AchievementBadge> badge =
-                plugin_route::readSafely<AchievementBadge>([&element] { return AchievementBadge::fromJson(element); });
-            if (!badge)
-                continue;
-            if (settings.minimumToastRarity != QLatin1String("all")
-                && achievementRarityRank(badge->rarity) < achievementRarityRank(settings.minimumToastRarity))
-                continue;
-            unlocks.badges.append(*badge);
-        }
-    }
-    while (int(order.size()) > AchievementsService::kSeenUnlocksCap) {
-        seen.remove(order.front());
-        order.pop_front();
-    }
-    return unlocks;
-}
-
-bool isNewFromOthers(const ChatThread &thread, const ChatThread *previous, const std::optional<QString> &open)
-{
-    if (thread.lastFromMe || thread.unreadCount <= 0 || (open && *open == thread.conversationId))
-        return false;
-    if (!previous || previous->unreadCount < thread.unreadCount)
-        return true;
-    return thread.lastAt && previous->lastAt && *thread.lastAt > *previous->lastAt;
-}
-
 } // namespace
 
 QString outcomeText(QuestRerollOutcome outcome)
@@ -159,55 +114,15 @@ AchievementsService::AchievementsService(Collaborators collaborators, QObject *p
     , m_shop(std::make_unique<AchievementsShop>(*m_routes))
     , m_social(std::make_unique<SocialActions>(*m_routes))
 {
-    qRegisterMetaType<AchievementUnlocks>();
-    qRegisterMetaType<ChatThread>();
 }
 
 AchievementsService::~AchievementsService()
 {
     m_lifetime.close();
     m_session.close();
-    m_pollTimer.reset();
 }
 
-int AchievementsService::unreadMessageCount() const
-{
-    std::int64_t sum = 0;
-    for (const ChatThread &thread : m_threads)
-        sum += thread.unreadCount;
-    return int(sum);
-}
-
-int AchievementsService::socialBadgeCount() const
-{
-    return (m_friends ? int(m_friends->incoming.size()) : 0) + unreadMessageCount();
-}
-
-void AchievementsService::clearOpenConversationId(const QString &id)
-{
-    if (m_openConversationId && *m_openConversationId == id)
-        m_openConversationId.reset();
-}
-
-std::optional<QString> AchievementsService::displayNameFor(const QString &userId) const
-{
-    std::vector<SocialUser> candidates;
-    if (m_friends) {
-        for (const Friend &f : m_friends->friends)
-            candidates.push_back({f.userId, f.userName});
-        candidates.insert(candidates.end(), m_friends->incoming.begin(), m_friends->incoming.end());
-        candidates.insert(candidates.end(), m_friends->outgoing.begin(), m_friends->outgoing.end());
-    }
-    for (const ChatThread &thread : m_threads)
-        candidates.insert(candidates.end(), thread.participants.begin(), thread.participants.end());
-    for (const SocialUser &user : candidates) {
-        if (!user.userName.isEmpty() && sameUserId(user.userId, userId))
-            return user.userName;
-    }
-    return std::nullopt;
-}
-
-// ---- availability and polling ------------------------------------------
+// ---- availability -----------------------------------------------------------
 
 QCoro::Task<bool> AchievementsService::probe(std::shared_ptr<MediaServerClient> client)
 {
@@ -275,174 +190,6 @@ QCoro::Task<void> AchievementsService::sendLoginPing(std::shared_ptr<MediaServer
         co_return;
     const plugin_route::Written written = co_await plugin_route::pluginWrite(*t, "POST", t->me() + QStringLiteral("login-ping"), 0, Json(), {});
     Q_UNUSED(written)
-}
-
-bool AchievementsService::anythingToPoll() const
-{
-    return m_available && (m_friendsEnabled || m_unlockToastsEnabled);
-}
-
-bool AchievementsService::isPollTimerRunning() const { return m_pollTimer && m_pollTimer->isActive(); }
-
-void AchievementsService::startPolling(std::shared_ptr<MediaServerClient> client)
-{
-    if (!anythingToPoll() || m_disposed)
-        return;
-    m_pollClient = std::move(client);
-    m_lifecycleFollowed = true;
-    if (socialAvailable())
-        runDetached(loadNotificationSetting(m_pollClient), lcAchievements, "reading the message notification setting");
-    resumePolling();
-}
-
-void AchievementsService::resumePolling()
-{
-    if (!m_pollClient || !anythingToPoll() || m_disposed)
-        return;
-    m_pollTimer.reset();
-    // Hidden or suspended: the return to the foreground starts it.
-    if (!m_foreground)
-        return;
-    pollTick();
-    m_pollTimer = m_clock->repeating(kPollInterval, [this] { pollTick(); });
-}
-
-void AchievementsService::pollTick()
-{
-    // One poll at a time: a tick while the last one still waits is skipped.
-    if (m_polling || !m_pollClient)
-        return;
-    runDetached(poll(m_pollClient), lcAchievements, "the achievements poll");
-}
-
-QCoro::Task<void> AchievementsService::poll(std::shared_ptr<MediaServerClient> client)
-{
-    m_polling = true;
-    const FlowTicket session = m_session.join(this);
-    QCoro::Task<void> social = refreshSocial(client);
-    QCoro::Task<void> unlocks = refreshUnlocks(client);
-    co_await std::move(social);
-    co_await std::move(unlocks);
-    if (session)
-        m_polling = false;
-}
-
-void AchievementsService::setForeground(bool foreground)
-{
-    if (foreground == m_foreground)
-        return;
-    m_foreground = foreground;
-    if (m_lifecycleFollowed) {
-        if (!foreground)
-            m_pollTimer.reset();
-        else if (!m_pollTimer)
-            resumePolling();
-    }
-    emit foregroundChanged(foreground);
-}
-
-QCoro::Task<void> AchievementsService::loadNotificationSetting(std::shared_ptr<MediaServerClient> client)
-{
-    const FlowTicket session = m_session.join(this);
-    const std::optional<SocialPrivacy> privacy = co_await fetchSocialPrivacy(client);
-    if (session && privacy)
-        m_messageNotifications = privacy->messageNotifications;
-}
-
-QCoro::Task<std::optional<UnlockToastSettings>>
-AchievementsService::fetchUnlockToastSettings(std::shared_ptr<MediaServerClient> client)
-{
-    const std::optional<plugin_route::Target> t = m_routes->ofUser(client);
-    if (!t)
-        co_return std::nullopt;
-    const FlowTicket session = m_session.join(this);
-    const std::optional<Json> answer = co_await plugin_route::getMap(*t, t->me() + QStringLiteral("preferences"));
-    if (!session || !answer)
-        co_return std::nullopt;
-    const std::optional<UnlockToastSettings> settings =
-        plugin_route::readSafely<UnlockToastSettings>([&answer] { return UnlockToastSettings::fromJson(*answer); });
-    if (settings) {
-        m_toastSettings = settings;
-        m_toastSettingsAtMs = m_clock->elapsedMs();
-    }
-    co_return settings;
-}
-
-QCoro::Task<void> AchievementsService::refreshUnlocks(std::shared_ptr<MediaServerClient> client)
-{
-    if (!m_available || !m_unlockToastsEnabled)
-        co_return;
-    const std::optional<plugin_route::Target> t = m_routes->ofUser(client);
-    if (!t)
-        co_return;
-    const FlowTicket session = m_session.join(this);
-    std::optional<UnlockToastSettings> settings = m_toastSettings;
-    const qint64 maxAgeMs = std::chrono::milliseconds(kToastSettingsMaxAge).count();
-    if (!settings || !m_toastSettingsAtMs || m_clock->elapsedMs() - *m_toastSettingsAtMs >= maxAgeMs) {
-        const std::optional<UnlockToastSettings> fetched = co_await fetchUnlockToastSettings(client);
-        if (!session)
-            co_return;
-        if (fetched)
-            settings = fetched;
-    }
-    if (!settings)
-        co_return;
-    if (!settings->enableUnlockToasts) {
-        m_unlocksSince.reset();
-        co_return;
-    }
-    const std::optional<QString> previous = m_unlocksSince;
-    const QString since = previous.value_or(api::isoUtc(m_clock->now()));
-    const std::optional<Json> answer = co_await plugin_route::getMap(
-        *t, t->me() + QStringLiteral("unlocks-since"),
-        plugin_route::params(QStringLiteral("since"), since, QStringLiteral("deviceId"), t->deviceId));
-    if (!session || !answer)
-        co_return;
-    if (const std::optional<QString> now = plugin_route::nonEmptyText(*answer, "Now"))
-        m_unlocksSince = now;
-    if (!previous)
-        co_return;
-    const AchievementUnlocks unlocks = collectUnlocks(*answer, *settings, m_seen, m_seenOrder);
-    if (!unlocks.badges.isEmpty())
-        emit unlocksArrived(unlocks);
-}
-
-QCoro::Task<void> AchievementsService::refreshSocial(std::shared_ptr<MediaServerClient> client)
-{
-    if (!socialAvailable())
-        co_return;
-    const FlowTicket session = m_session.join(this);
-    QCoro::Task<std::optional<FriendsList>> friendsRead = fetchFriends(client);
-    QCoro::Task<std::optional<std::vector<ChatThread>>> threadsRead = fetchThreads(client);
-    const std::optional<FriendsList> friends = co_await std::move(friendsRead);
-    const std::optional<std::vector<ChatThread>> threads = co_await std::move(threadsRead);
-    if (!session)
-        co_return;
-    if (friends)
-        m_friends = friends;
-    QList<ChatThread> incoming;
-    if (threads) {
-        if (m_threadsById && m_messageNotifications) {
-            for (const ChatThread &thread : *threads) {
-                const auto it = m_threadsById->constFind(thread.conversationId);
-                const ChatThread *previous = it == m_threadsById->constEnd() ? nullptr : &*it;
-                if (isNewFromOthers(thread, previous, m_openConversationId))
-                    incoming.append(thread);
-            }
-        }
-        m_threads = *threads;
-        QHash<QString, ChatThread> byId;
-        for (const ChatThread &thread : m_threads)
-            byId.insert(thread.conversationId, thread);
-        m_threadsById = std::move(byId);
-    }
-    if (friends || threads)
-        emit changed();
-    for (const ChatThread &thread : incoming) {
-        if (!session)
-            break;
-        emit incomingMessage(thread);
-    }
 }
 
 // ---- reads ----------------------------------------------------------------
@@ -723,6 +470,29 @@ AchievementsService::fetchThreads(std::shared_ptr<MediaServerClient> client)
     co_return threads;
 }
 
+QCoro::Task<std::optional<UnlockToastSettings>>
+AchievementsService::fetchUnlockToastSettings(std::shared_ptr<MediaServerClient> client)
+{
+    const std::optional<plugin_route::Target> t = m_routes->ofUser(client);
+    if (!t)
+        co_return std::nullopt;
+    const std::optional<Json> answer = co_await plugin_route::getMap(*t, t->me() + QStringLiteral("preferences"));
+    if (!answer)
+        co_return std::nullopt;
+    co_return plugin_route::readSafely<UnlockToastSettings>([&answer] { return UnlockToastSettings::fromJson(*answer); });
+}
+
+QCoro::Task<std::optional<Json>> AchievementsService::fetchUnlocksSince(std::shared_ptr<MediaServerClient> client,
+                                                                       QString since)
+{
+    const std::optional<plugin_route::Target> t = m_routes->ofUser(client);
+    if (!t)
+        co_return std::nullopt;
+    co_return co_await plugin_route::getMap(
+        *t, t->me() + QStringLiteral("unlocks-since"),
+        plugin_route::params(QStringLiteral("since"), since, QStringLiteral("deviceId"), t->deviceId));
+}
+
 QCoro::Task<std::optional<std::vector<ChatMessage>>>
 AchievementsService::fetchMessages(std::shared_ptr<MediaServerClient> client, QString conversationId)
 {
@@ -811,44 +581,23 @@ QCoro::Task<std::optional<QByteArray>> AchievementsService::fetchAttachment(std:
 
 // ---- writes -----------------------------------------------------------------
 
-QCoro::Task<bool> AchievementsService::savePreferences(std::shared_ptr<MediaServerClient> client,
-                                                       std::function<void(Json &)> write,
-                                                       std::function<void(const Json &)> saved)
+QCoro::Task<std::optional<Json>> AchievementsService::savePreferences(std::shared_ptr<MediaServerClient> client,
+                                                                      std::function<void(Json &)> write)
 {
     const std::optional<plugin_route::Target> t = m_routes->ofUser(client);
     if (!t)
-        co_return false;
+        co_return std::nullopt;
     const FlowTicket session = m_session.join(this);
     const QString route = t->me() + QStringLiteral("preferences");
     const std::optional<Json> current = co_await plugin_route::getMap(*t, route);
     if (!session || !current)
-        co_return false;
+        co_return std::nullopt;
     Json sent = *current;
     write(sent);
     const plugin_route::Written w = co_await plugin_route::pluginWrite(*t, "POST", route, 400, sent, {});
     if (!session || !w.data)
-        co_return false;
-    saved(sent);
-    co_return true;
-}
-
-QCoro::Task<bool> AchievementsService::saveSocialPrivacy(std::shared_ptr<MediaServerClient> client, SocialPrivacy privacy)
-{
-    std::function<void(Json &)> write = [privacy](Json &prefs) { prefs = privacy.applyTo(prefs); };
-    std::function<void(const Json &)> saved = [this, privacy](const Json &) {
-        m_messageNotifications = privacy.messageNotifications;
-    };
-    co_return co_await savePreferences(std::move(client), std::move(write), std::move(saved));
-}
-
-QCoro::Task<bool> AchievementsService::saveUnlockToasts(std::shared_ptr<MediaServerClient> client, bool enabled)
-{
-    std::function<void(Json &)> write = [enabled](Json &prefs) { prefs["EnableUnlockToasts"] = enabled; };
-    std::function<void(const Json &)> saved = [this](const Json &sent) {
-        m_toastSettings = UnlockToastSettings::fromJson(sent);
-        m_toastSettingsAtMs = m_clock->elapsedMs();
-    };
-    co_return co_await savePreferences(std::move(client), std::move(write), std::move(saved));
+        co_return std::nullopt;
+    co_return sent;
 }
 
 // ---- writes, by their parts ------------------------------------------------
@@ -889,31 +638,9 @@ bool AchievementsService::canEdit(const ChatMessage &message) const { return mes
 
 // ---- lifecycle -------------------------------------------------------------
 
-void AchievementsService::clearSocial()
-{
-    m_pollTimer.reset();
-    m_lifecycleFollowed = false;
-    m_pollClient.reset();
-    m_friends.reset();
-    m_threadsById.reset();
-    m_openConversationId.reset();
-    m_threads.clear();
-    m_messageNotifications = true;
-}
-
-void AchievementsService::clearUnlocks()
-{
-    m_toastSettings.reset();
-    m_toastSettingsAtMs.reset();
-    m_unlocksSince.reset();
-    m_seen.clear();
-    m_seenOrder.clear();
-}
-
 void AchievementsService::reset()
 {
     m_session.cancel();
-    m_polling = false;
     m_leaderboardEnabled = true;
     m_questsEnabled = true;
     m_activityFeedEnabled = true;
@@ -921,8 +648,6 @@ void AchievementsService::reset()
     m_forcePrivacyMode = false;
     m_unlockToastsEnabled = false;
     m_shopCatalog.reset();
-    clearSocial();
-    clearUnlocks();
     if (m_available) {
         qCInfo(lcAchievements).noquote() << "[AchievementsService] cleared, the entry is hidden again";
         m_available = false;
@@ -935,90 +660,9 @@ void AchievementsService::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
-    m_pollTimer.reset();
-    m_lifecycleFollowed = false;
-    m_pollClient.reset();
     m_session.cancel();
     m_lifetime.cancel();
     m_routes->close();
-}
-
-// ---- one conversation's poll ----------------------------------------------
-
-ChatMessagesPoll::ChatMessagesPoll(std::shared_ptr<AchievementsService> service, std::shared_ptr<MediaServerClient> client,
-                                   QString conversationId, QObject *parent)
-    : QObject(parent)
-    , m_service(std::move(service))
-    , m_client(std::move(client))
-    , m_conversationId(std::move(conversationId))
-{
-    connect(m_service.get(), &AchievementsService::foregroundChanged, this, &ChatMessagesPoll::onForegroundChanged);
-}
-
-ChatMessagesPoll::~ChatMessagesPoll()
-{
-    m_lifetime.close();
-    m_timer.reset();
-}
-
-void ChatMessagesPoll::start(bool fetchNow)
-{
-    if (m_started)
-        return;
-    m_started = true;
-    if (!m_service->isForeground())
-        return;
-    if (fetchNow)
-        tick();
-    startTimer();
-}
-
-void ChatMessagesPoll::stop()
-{
-    m_started = false;
-    m_timer.reset();
-}
-
-bool ChatMessagesPoll::isRunning() const { return m_timer && m_timer->isActive(); }
-
-void ChatMessagesPoll::onForegroundChanged(bool foreground)
-{
-    if (!m_started)
-        return;
-    if (!foreground) {
-        m_timer.reset();
-        return;
-    }
-    if (m_timer)
-        return;
-    tick();
-    startTimer();
-}
-
-void ChatMessagesPoll::startTimer()
-{
-    m_timer = m_service->clock()->repeating(AchievementsService::kChatPollInterval, [this] { tick(); });
-}
-
-void ChatMessagesPoll::tick()
-{
-    if (!m_fetching)
-        runDetached(refresh(), lcAchievements, "a chat refresh");
-}
-
-QCoro::Task<void> ChatMessagesPoll::refresh()
-{
-    const FlowTicket alive = m_lifetime.join(this);
-    m_fetching = true;
-    const std::shared_ptr<AchievementsService> service = m_service;
-    std::optional<std::vector<ChatMessage>> messages = co_await service->fetchMessages(m_client, m_conversationId);
-    if (!alive)
-        co_return;
-    m_fetching = false;
-    if (messages) {
-        m_messages = std::move(messages);
-        emit messagesChanged();
-    }
 }
 
 } // namespace tarvo

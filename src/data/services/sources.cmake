@@ -43,6 +43,7 @@ list(APPEND TARVO_APP_SOURCES
   data/services/plugin_home_sections.h data/services/plugin_home_sections.cpp
   data/services/settings_stream.h data/services/settings_stream.cpp
   data/services/server_messages_service.h data/services/server_messages_service.cpp
+  data/services/achievements_poller.h data/services/achievements_poller.cpp
   data/services/achievements_service.h data/services/achievements_service.cpp
   data/services/achievements_outcomes.h
   data/services/achievements_plugin_routes.h data/services/achievements_plugin_routes.cpp

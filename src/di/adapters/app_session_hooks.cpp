@@ -4,6 +4,7 @@
 #include "async_support/detached_task.h"
 #include "data/downloads/auto_download_service.h"
 #include "data/services/crash_report_service.h"
+#include "data/services/achievements_poller.h"
 #include "data/services/achievements_service.h"
 #include "platform/background_refresh.h"
 #include "data/services/plugin_sync_service.h"
@@ -92,6 +93,7 @@ AppSessionHooks::Parts AppSessionHooks::requiredParts(ServiceRegistry &registry)
     parts.lastSession = registry.required<LastPlaybackSessionStore>(who);
     parts.manager = registry.required<PlaybackManager>(who);
     parts.achievements = registry.required<AchievementsService>(who);
+    parts.poller = registry.required<AchievementsPoller>(who);
     return parts;
 }
 
@@ -124,6 +126,8 @@ void AppSessionHooks::resetPluginState()
 {
     m_parts.plugin->resetState();
     m_parts.messages->clear();
+    if (m_parts.poller)
+        m_parts.poller->reset();
     if (m_parts.achievements)
         m_parts.achievements->reset();
 }
@@ -137,11 +141,11 @@ bool AppSessionHooks::isPluginSyncInitializedForServer(const QString &serverId)
 namespace {
 // The achievements plugin's probe, and its poll when it answered.
 QCoro::Task<void> startAchievements(std::shared_ptr<AchievementsService> achievements,
-                                    std::shared_ptr<MediaServerClient> client)
+                                    std::shared_ptr<AchievementsPoller> poller, std::shared_ptr<MediaServerClient> client)
 {
     const bool available = co_await achievements->refreshAvailability(client);
-    if (available)
-        achievements->startPolling(client);
+    if (available && poller)
+        poller->startPolling(client);
 }
 
 // The clients of the stored servers signed in beside the session's own, so
@@ -157,7 +161,7 @@ QCoro::Task<void> restoreServersBeside(std::shared_ptr<MultiServerRepository> se
 QCoro::Task<void> AppSessionHooks::syncOnLogin(std::shared_ptr<MediaServerClient> client, QString serverId)
 {
     if (m_parts.achievements)
-        runDetached(startAchievements(m_parts.achievements, client), lcSessionHooks, "starting the achievements client");
+        runDetached(startAchievements(m_parts.achievements, m_parts.poller, client), lcSessionHooks, "starting the achievements client");
     if (const std::shared_ptr<MultiServerRepository> servers = m_registry.maybeGet<MultiServerRepository>())
         runDetached(restoreServersBeside(servers), lcSessionHooks, "the servers signed in beside the session");
     co_await m_parts.plugin->syncOnLogin(client, serverId);

@@ -5,6 +5,7 @@
 
 namespace tarvo {
 
+class AchievementsPoller;
 class AchievementsService;
 class CrashReportService;
 class LastPlaybackSessionStore;
@@ -56,6 +57,7 @@ public:
         std::shared_ptr<PlaybackManager> manager;
         // Probed and polling after every sign-in, reset with the plugin state.
         std::shared_ptr<AchievementsService> achievements;
+        std::shared_ptr<AchievementsPoller> poller;
     };
     // Every part from the registry: MissingRequiredService names the first
     // one that is not registered.

@@ -11,6 +11,7 @@
 #include "di/adapters/media_widget_services.h"
 #include "auth/services/socket_handler.h"
 #include "auth/services/media_server_client_factory.h"
+#include "data/services/achievements_poller.h"
 #include "data/services/app_update_service.h"
 #include "data/services/remote_playback_stand_in.h"
 #include "data/services/plugin_sync_service.h"
@@ -411,6 +412,9 @@ void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> 
         c.certificatePin = sessionCertificatePinOf(r);
         return std::make_shared<AchievementsService>(std::move(c));
     }, [](AchievementsService &service) { service.dispose(); });
+    r.registerLazySingleton<AchievementsPoller>([&r] {
+        return std::make_shared<AchievementsPoller>(r.get<AchievementsService>());
+    }, [](AchievementsPoller &poller) { poller.dispose(); });
     registerServerMessagesService(r);
     registerThemeStoreService(r);
     r.registerLazySingleton<SeerrPreferences>([&r] {

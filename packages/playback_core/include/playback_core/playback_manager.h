@@ -324,10 +324,11 @@ signals:
 private:
     struct Start;
     class ArbiterOwner;
+    // What the track switches reach of the item playing (TrackSwitchSession).
+    class SwitchSession;
     // The parts the manager is made of, each over the item playing.
     friend class EntryBringup;
     friend class StreamRecovery;
-    friend class TrackSwitches;
 
     QCoro::Task<bool> startEntry(Start start);
     // Stops what plays, then starts the queue's entry at `index` (-1: the

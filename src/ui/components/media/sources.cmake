@@ -1,8 +1,8 @@
 # Shared media widgets: the card, information area, ratings, facts line,
 # badges, marquee text, grid cards, rows and the small controls; the
-# expandable biography, the lyrics panel and the track row of the item page,
-# the library's song list, the request service's person page and the music
-# player.
+# expandable biography, the lyrics panel, the track row and the track sheet
+# of the item page and the library's song list, the request service's person
+# page and the music player.
 set(TARVO_MEDIA_WIDGET_SOURCES
   ui/components/media/card_rules.h ui/components/media/card_rules.cpp
   ui/components/media/seerr_media_status.h
@@ -29,6 +29,8 @@ set(TARVO_MEDIA_WIDGET_SOURCES
   ui/components/media/pull_refresh.h ui/components/media/pull_refresh.cpp
   ui/components/media/expandable_text.h ui/components/media/expandable_text.cpp
   ui/components/media/track_tile.h ui/components/media/track_tile.cpp
+  ui/components/media/track_sheet_host.h
+  ui/components/media/track_action_sheet.h ui/components/media/track_action_sheet.cpp
   ui/components/media/track_row_item.h ui/components/media/track_row_item.cpp
 )
 # A unity batch of their own, so that files added here do not regroup (and
@@ -91,4 +93,5 @@ list(APPEND TARVO_APP_QML
   ui/components/media/ExpandableBiography.qml
   ui/components/media/LyricsPanel.qml
   ui/components/media/TrackTile.qml
+  ui/components/media/TrackActionSheet.qml
 )

@@ -4,6 +4,7 @@
 
 #include <async_support/clock.h>
 #include "data/models/aggregated_item.h"
+#include "data/text/time_labels.h"
 #include "ui/components/drawn/key_press.h"
 #include "util/focus/dpad_keys.h"
 
@@ -12,7 +13,56 @@
 namespace tarvo {
 
 namespace {
+
 constexpr int kThumbnailSize = 120;
+const QString kFactSeparator = QStringLiteral(" • ");
+
+std::optional<QString> trackDuration(const AggregatedItem &track)
+{
+    const std::optional<Micros> runtime = track.runtime();
+    if (!runtime)
+        return std::nullopt;
+    if (track.rawType() == "Audio") {
+        const qint64 seconds = std::max<qint64>(0, std::chrono::duration_cast<std::chrono::seconds>(*runtime).count());
+        return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    }
+    return formatRuntimeShort(*runtime, ZeroMinutes::Show);
+}
+
+} // namespace
+
+TrackTileText trackTileText(const AggregatedItem &track, const TrackTileOptions &options)
+{
+    TrackTileText text;
+    const std::optional<std::int64_t> index = track.indexNumber();
+    text.number = QString::number(!options.isPlaylist && index ? *index : options.position);
+
+    const bool episode = track.rawType() == "Episode";
+    const std::optional<QString> series = track.seriesName();
+    text.title = episode && series ? *series : track.name();
+
+    QStringList parts;
+    if (episode) {
+        const std::optional<std::int64_t> season = track.parentIndexNumber();
+        if (season && index)
+            parts.append(QStringLiteral("S%1:E%2 - %3").arg(*season).arg(*index).arg(track.name()));
+        else
+            parts.append(track.name());
+    } else if (!options.isAudiobook) {
+        QString artists = track.artists().join(QStringLiteral(", "));
+        if (artists.isEmpty())
+            artists = track.albumArtist().value_or(QString());
+        const QString album = track.album().value_or(QString());
+        if (options.showAlbum && !album.isEmpty())
+            parts.append(artists.isEmpty() ? album : album + kFactSeparator + artists);
+        else if (!artists.isEmpty())
+            parts.append(artists);
+    }
+    if (const std::optional<QString> duration = trackDuration(track))
+        parts.append(*duration);
+    parts.removeAll(QString());
+    text.subtitle = parts.join(kFactSeparator);
+    return text;
 }
 
 TrackThumbnail trackTileThumbnail(const AggregatedItem &track, const ImageApi &images)

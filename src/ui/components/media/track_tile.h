@@ -1,8 +1,8 @@
 #pragma once
 
 // One row of a track list (an album, a playlist, the songs of a library):
-// what its keys do and which thumbnail a playlist row shows. The row's texts
-// come from trackTileText (detail_card_texts.h); the view draws and forwards.
+// its texts, what its keys do and which thumbnail a playlist row shows; the
+// view draws and forwards.
 
 #include <QObject>
 #include <QString>
@@ -16,6 +16,25 @@ class AggregatedItem;
 class ImageApi;
 class KeyPressTracker;
 class Timer;
+
+// The texts of one row of a track list.
+struct TrackTileText {
+    QString number;
+    QString title;
+    QString subtitle;
+    bool operator==(const TrackTileText &) const = default;
+};
+struct TrackTileOptions {
+    int position = 1; // 1-based
+    bool isPlaylist = false;
+    bool isAudiobook = false;
+    bool showAlbum = false;
+};
+// The number (the track's own, else its place; a playlist's place), the
+// title (an episode's series), and the subtitle: an episode's "S1:E2 - name",
+// else the artists (the album first with showAlbum; none for an audiobook),
+// then the length ("3:07" for a song, "1h 5m" otherwise), joined by " • ".
+TrackTileText trackTileText(const AggregatedItem &track, const TrackTileOptions &options);
 
 // The thumbnail of a playlist row, from the item named by
 // "PrimaryImageItemId" (else the track): its thumb, its first backdrop, its

@@ -17,6 +17,11 @@ std::shared_ptr<AchievementsService> achievementsOf(const AchievementsScreenServ
     return services ? services->achievements : nullptr;
 }
 
+std::shared_ptr<AchievementsPoller> pollerOf(const AchievementsScreenServices *services)
+{
+    return services ? services->poller : nullptr;
+}
+
 std::shared_ptr<MediaServerClient> activeClientOf(const AchievementsScreenServices *services)
 {
     return services && services->activeClient ? services->activeClient() : nullptr;
@@ -73,6 +78,21 @@ QCoro::Task<void> AchievementsPageModel::load()
 std::shared_ptr<AchievementsService> AchievementsPageModel::service() const
 {
     return achievementsOf(m_services);
+}
+
+std::shared_ptr<AchievementsPoller> AchievementsPageModel::poller() const { return pollerOf(m_services); }
+
+namespace {
+QCoro::Task<void> refreshSocialOf(std::shared_ptr<AchievementsPoller> poller, std::shared_ptr<MediaServerClient> client)
+{
+    if (poller)
+        co_await poller->refreshSocial(std::move(client));
+}
+} // namespace
+
+QCoro::Task<void> AchievementsPageModel::refreshSocial(std::shared_ptr<MediaServerClient> client) const
+{
+    return refreshSocialOf(poller(), std::move(client));
 }
 
 std::shared_ptr<MediaServerClient> AchievementsPageModel::client() const

@@ -6,6 +6,7 @@
 // signed-in server's client (none: no request, the page's empty form), and
 // the reports a page turns into short notices.
 
+#include "data/services/achievements_poller.h"
 #include "data/services/achievements_service.h"
 #include <qml_singletons/engine_parts.h>
 
@@ -41,6 +42,8 @@ public:
     using QmlServices::QmlServices;
 
     std::shared_ptr<AchievementsService> achievements;
+    // The plugin's poll: friends, conversations and the settings it follows.
+    std::shared_ptr<AchievementsPoller> poller;
     // The signed-in server's client, none while signed out.
     std::function<std::shared_ptr<MediaServerClient>()> activeClient;
     // The clock setting of message times; none: the locale's.
@@ -52,8 +55,9 @@ public:
 };
 
 // What a page reads of its services, which it may not have (yet): the
-// achievements service, and the signed-in server's client.
+// achievements service, its poll, and the signed-in server's client.
 std::shared_ptr<AchievementsService> achievementsOf(const AchievementsScreenServices *services);
+std::shared_ptr<AchievementsPoller> pollerOf(const AchievementsScreenServices *services);
 std::shared_ptr<MediaServerClient> activeClientOf(const AchievementsScreenServices *services);
 
 // The overview the hub loaded, handed to the pages it opens (property
@@ -119,6 +123,9 @@ protected:
     virtual void clearResults() {}
 
     std::shared_ptr<AchievementsService> service() const;
+    std::shared_ptr<AchievementsPoller> poller() const;
+    // The poll's friends and conversations read again now (none without a poll).
+    QCoro::Task<void> refreshSocial(std::shared_ptr<MediaServerClient> client) const;
     std::shared_ptr<MediaServerClient> client() const;
     // True when the write succeeded; otherwise asks the page to report it.
     bool reportWrite(bool ok, const std::optional<QString> &message);

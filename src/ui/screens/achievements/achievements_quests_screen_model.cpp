@@ -145,9 +145,9 @@ void AchievementsUnlockToastsModel::componentComplete() { start(); }
 
 void AchievementsUnlockToastsModel::start()
 {
-    const std::shared_ptr<AchievementsService> achievements = achievementsOf(m_services);
-    if (achievements && achievements->toastSettings())
-        setValue(achievements->toastSettings()->enableUnlockToasts);
+    const std::shared_ptr<AchievementsPoller> poller = pollerOf(m_services);
+    if (poller && poller->toastSettings())
+        setValue(poller->toastSettings()->enableUnlockToasts);
     runDetached(load(), lcAchievementsQuests, "reading the unlock notification setting");
 }
 
@@ -159,11 +159,11 @@ std::shared_ptr<MediaServerClient> AchievementsUnlockToastsModel::client() const
 QCoro::Task<void> AchievementsUnlockToastsModel::load()
 {
     const FlowTicket ticket = m_loads.start(this);
-    const std::shared_ptr<AchievementsService> achievements = achievementsOf(m_services);
+    const std::shared_ptr<AchievementsPoller> poller = pollerOf(m_services);
     const std::shared_ptr<MediaServerClient> active = client();
-    if (!achievements || !active)
+    if (!poller || !active)
         co_return;
-    const std::optional<UnlockToastSettings> settings = co_await achievements->fetchUnlockToastSettings(active);
+    const std::optional<UnlockToastSettings> settings = co_await poller->fetchUnlockToastSettings(active);
     if (!ticket || !settings)
         co_return;
     setValue(settings->enableUnlockToasts);
@@ -176,16 +176,16 @@ void AchievementsUnlockToastsModel::set(bool enabled)
 
 QCoro::Task<void> AchievementsUnlockToastsModel::save(bool enabled)
 {
-    const std::shared_ptr<AchievementsService> achievements = achievementsOf(m_services);
+    const std::shared_ptr<AchievementsPoller> poller = pollerOf(m_services);
     const std::shared_ptr<MediaServerClient> active = client();
-    if (!achievements || !active || !m_value)
+    if (!poller || !active || !m_value)
         co_return;
     const std::optional<bool> before = m_value;
     // A later read must not put back the value this save replaces.
     m_loads.cancel();
     const FlowTicket ticket = m_saves.join(this);
     setValue(enabled);
-    const bool saved = co_await achievements->saveUnlockToasts(active, enabled);
+    const bool saved = co_await poller->saveUnlockToasts(active, enabled);
     if (!ticket || saved)
         co_return;
     setValue(before);

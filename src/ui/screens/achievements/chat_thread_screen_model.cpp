@@ -69,8 +69,8 @@ ChatThreadScreenModel::~ChatThreadScreenModel()
     m_lifetime.close();
     m_poll.reset();
     if (m_opened) {
-        if (const std::shared_ptr<AchievementsService> s = service())
-            s->clearOpenConversationId(m_conversationId);
+        if (const std::shared_ptr<AchievementsPoller> p = poller())
+            p->clearOpenConversationId(m_conversationId);
     }
 }
 
@@ -185,11 +185,11 @@ void ChatThreadScreenModel::open()
     if (m_opened || m_conversationId.isEmpty())
         return;
     m_opened = true;
-    const std::shared_ptr<AchievementsService> s = service();
-    if (s) {
+    const std::shared_ptr<AchievementsPoller> p = poller();
+    if (p) {
         // Opened by a conversation id alone (a chat notice): the rest from the known chats.
         if (m_title.isEmpty()) {
-            for (const ChatThread &thread : s->threads()) {
+            for (const ChatThread &thread : p->threads()) {
                 if (thread.conversationId != m_conversationId)
                     continue;
                 setIsGroup(thread.isGroup);
@@ -199,7 +199,7 @@ void ChatThreadScreenModel::open()
                 break;
             }
         }
-        s->setOpenConversationId(m_conversationId);
+        p->setOpenConversationId(m_conversationId);
     }
     startPoll();
 }
@@ -213,10 +213,11 @@ void ChatThreadScreenModel::componentComplete()
 void ChatThreadScreenModel::startPoll()
 {
     const std::shared_ptr<AchievementsService> s = service();
+    const std::shared_ptr<AchievementsPoller> p = poller();
     const std::shared_ptr<MediaServerClient> c = client();
-    if (!s || !c)
+    if (!s || !p || !c)
         return;
-    m_poll = std::make_unique<ChatMessagesPoll>(s, c, m_conversationId);
+    m_poll = std::make_unique<ChatMessagesPoll>(s, p, c, m_conversationId);
     connect(m_poll.get(), &ChatMessagesPoll::messagesChanged, this, [this] {
         if (m_poll->messages())
             setMessages(m_poll->messages());
@@ -239,7 +240,8 @@ QCoro::Task<void> ChatThreadScreenModel::fetch(std::shared_ptr<AchievementsServi
         m_conversation = std::move(conversation);
     setMessages(std::move(messages));
     // The chats list and the unread counts elsewhere follow.
-    runDetached(service->refreshSocial(client), lcChatThread, "refreshing the chats after a chat load");
+    if (const std::shared_ptr<AchievementsPoller> p = poller())
+        runDetached(p->refreshSocial(client), lcChatThread, "refreshing the chats after a chat load");
 }
 
 void ChatThreadScreenModel::clearResults() { setMessages(std::nullopt); }
@@ -268,6 +270,7 @@ void ChatThreadScreenModel::rebuildRows()
     if (m_messages) {
         const std::shared_ptr<AchievementsService> s = service();
         const QDateTime now = s ? s->clock()->now() : QDateTime::currentDateTimeUtc();
+        const std::shared_ptr<AchievementsPoller> known = poller();
         const bool use24Hour = services() && services()->use24HourClock && services()->use24HourClock();
         const AppLocalizations l10n = currentAppLocalizations();
         const QString mine = me();
@@ -278,8 +281,8 @@ void ChatThreadScreenModel::rebuildRows()
             row.id = m.id;
             row.own = !mine.isEmpty() && sameUserId(m.fromUserId, mine);
             row.senderName = m.fromUserName;
-            if (row.senderName.isEmpty() && s)
-                row.senderName = s->displayNameFor(m.fromUserId).value_or(QString());
+            if (row.senderName.isEmpty() && known)
+                row.senderName = known->displayNameFor(m.fromUserId).value_or(QString());
             row.showSender = m_isGroup && !row.own;
             row.text = m.text;
             row.timeLine = achievement_rules::messageTimeLine(m, now, use24Hour, l10n);

@@ -44,25 +44,25 @@ void ChatsScreenModel::setServices(AchievementsScreenServices *services)
     QObject::disconnect(m_changed);
     m_services = services;
     emit servicesChanged();
-    const std::shared_ptr<AchievementsService> service = achievementsOf(m_services);
-    if (service)
-        m_changed = connect(service.get(), &AchievementsService::changed, this, &ChatsScreenModel::rebuild);
+    const std::shared_ptr<AchievementsPoller> poller = pollerOf(m_services);
+    if (poller)
+        m_changed = connect(poller.get(), &AchievementsPoller::changed, this, &ChatsScreenModel::rebuild);
     rebuild();
     const std::shared_ptr<MediaServerClient> client = activeClientOf(m_services);
     // Its end notifies, which redraws the list.
-    if (service && client)
-        runDetached(service->refreshSocial(client), lcChatsList, "refreshing the chats");
+    if (poller && client)
+        runDetached(poller->refreshSocial(client), lcChatsList, "refreshing the chats");
 }
 
 void ChatsScreenModel::rebuild()
 {
-    const std::shared_ptr<AchievementsService> service = achievementsOf(m_services);
+    const std::shared_ptr<AchievementsPoller> poller = pollerOf(m_services);
     const std::shared_ptr<MediaServerClient> client = activeClientOf(m_services);
     QList<ChatsListRow> rows;
-    if (service) {
+    if (poller) {
         const AppLocalizations l10n = currentAppLocalizations();
-        const QDateTime now = service->clock()->now();
-        for (const ChatThread &thread : service->threads()) {
+        const QDateTime now = poller->clock()->now();
+        for (const ChatThread &thread : poller->threads()) {
             ChatsListRow row;
             row.conversationId = thread.conversationId;
             row.isGroup = thread.isGroup;

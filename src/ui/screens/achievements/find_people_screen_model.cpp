@@ -41,7 +41,8 @@ QCoro::Task<void> FindPeopleScreenModel::fetch(std::shared_ptr<AchievementsServi
     m_users = std::move(users);
     // The matches follow the friends list: a request sent drops its user.
     disconnect(m_followed);
-    m_followed = connect(service.get(), &AchievementsService::changed, this, &FindPeopleScreenModel::rebuild);
+    if (const std::shared_ptr<AchievementsPoller> known = poller())
+        m_followed = connect(known.get(), &AchievementsPoller::changed, this, &FindPeopleScreenModel::rebuild);
     rebuild();
 }
 
@@ -66,11 +67,11 @@ std::vector<SocialUser> FindPeopleScreenModel::matchesOf(const std::vector<Socia
 
 void FindPeopleScreenModel::rebuild()
 {
-    const std::shared_ptr<AchievementsService> achievements = service();
+    const std::shared_ptr<AchievementsPoller> known = poller();
     const std::shared_ptr<MediaServerClient> active = client();
     const QString me = active ? active->userId().value_or(QString()) : QString();
     static const std::optional<FriendsList> none;
-    m_matches->setRows(socialPersonRows(matchesOf(m_users, me, achievements ? achievements->friends() : none, m_searchText)));
+    m_matches->setRows(socialPersonRows(matchesOf(m_users, me, known ? known->friends() : none, m_searchText)));
     m_notifier.publish();
 }
 
@@ -92,7 +93,7 @@ QCoro::Task<void> FindPeopleScreenModel::sendRequest(QString userId, QString use
     if (shown && reportWrite(result))
         emit noticeRequested(currentAppLocalizations().friendsRequestSent(userName));
     // The user now has a pending request and leaves the matches.
-    co_await achievements->refreshSocial(active);
+    co_await refreshSocial(active);
     if (!shown)
         co_return;
     m_busy = false;

@@ -66,15 +66,16 @@ QCoro::Task<void> FriendProfileScreenModel::fetch(std::shared_ptr<AchievementsSe
                             [&userId](const QString &id) { return sameUserId(id, userId); });
     // The relationship follows the friends list.
     disconnect(m_followed);
-    m_followed = connect(service.get(), &AchievementsService::changed, this, &FriendProfileScreenModel::rebuild);
+    if (const std::shared_ptr<AchievementsPoller> known = poller())
+        m_followed = connect(known.get(), &AchievementsPoller::changed, this, &FriendProfileScreenModel::rebuild);
     rebuild();
 }
 
 void FriendProfileScreenModel::rebuild()
 {
     const AppLocalizations l10n = currentAppLocalizations();
-    const std::shared_ptr<AchievementsService> s = service();
-    const std::optional<FriendsList> *list = s ? &s->friends() : nullptr;
+    const std::shared_ptr<AchievementsPoller> known = poller();
+    const std::optional<FriendsList> *list = known ? &known->friends() : nullptr;
     const Friend *person = nullptr;
     if (list && list->has_value()) {
         for (const Friend &f : (*list)->friends) {
@@ -86,7 +87,7 @@ void FriendProfileScreenModel::rebuild()
     }
     m_isFriend = person != nullptr;
     m_online = person && person->online;
-    m_statusText = person ? achievement_rules::friendStatus(*person, s->clock()->now(), l10n) : QString();
+    m_statusText = person ? achievement_rules::friendStatus(*person, known->clock()->now(), l10n) : QString();
     m_simpleMode = list && list->has_value() && (*list)->simpleMode;
     m_pending = list && list->has_value() && (*list)->isPending(m_userId);
     const std::optional<FriendMedia> playing = person && person->online ? person->nowPlaying : std::nullopt;
@@ -176,7 +177,7 @@ QCoro::Task<void> FriendProfileScreenModel::sendRequest()
         co_return;
     if (reportWrite(result)) {
         emit noticeRequested(currentAppLocalizations().friendsRequestSent(m_userName));
-        co_await s->refreshSocial(c);
+        co_await refreshSocial(c);
         if (!shown)
             co_return;
     }
@@ -194,7 +195,7 @@ QCoro::Task<void> FriendProfileScreenModel::removeFriend()
     if (!shown)
         co_return;
     if (reportWrite(result)) {
-        co_await s->refreshSocial(c);
+        co_await refreshSocial(c);
         if (!shown)
             co_return;
         setBusy(false);

@@ -31,8 +31,8 @@ void FriendsScreenModel::setServices(AchievementsScreenServices *services)
         return;
     m_services = services;
     disconnect(m_followed);
-    if (const std::shared_ptr<AchievementsService> service = achievementsOf(services))
-        m_followed = connect(service.get(), &AchievementsService::changed, this, &FriendsScreenModel::rebuild);
+    if (const std::shared_ptr<AchievementsPoller> poller = pollerOf(services))
+        m_followed = connect(poller.get(), &AchievementsPoller::changed, this, &FriendsScreenModel::rebuild);
     emit servicesChanged();
     rebuild();
     refresh();
@@ -53,10 +53,10 @@ void FriendsScreenModel::refresh()
 QCoro::Task<void> FriendsScreenModel::load()
 {
     const FlowTicket ticket = m_loads.start(this);
-    const std::shared_ptr<AchievementsService> service = achievementsOf(m_services);
+    const std::shared_ptr<AchievementsPoller> poller = pollerOf(m_services);
     const std::shared_ptr<MediaServerClient> client = activeClientOf(m_services);
-    if (service && client)
-        co_await service->refreshSocial(client);
+    if (poller && client)
+        co_await poller->refreshSocial(client);
     if (!ticket)
         co_return;
     m_loading = false;
@@ -65,14 +65,14 @@ QCoro::Task<void> FriendsScreenModel::load()
 
 void FriendsScreenModel::rebuild()
 {
-    const std::shared_ptr<AchievementsService> service = achievementsOf(m_services);
-    const std::optional<FriendsList> *list = service ? &service->friends() : nullptr;
+    const std::shared_ptr<AchievementsPoller> poller = pollerOf(m_services);
+    const std::optional<FriendsList> *list = poller ? &poller->friends() : nullptr;
     const AppLocalizations l10n = currentAppLocalizations();
     m_hasList = list && list->has_value();
     QList<FriendRow> online, offline;
     if (m_hasList) {
         const FriendsList &friends = **list;
-        const QDateTime now = service->clock()->now();
+        const QDateTime now = poller->clock()->now();
         for (const Friend &person : friends.friends)
             (person.online ? online : offline).append(friendRow(person, now, l10n));
         m_simpleMode = friends.simpleMode;
@@ -83,7 +83,7 @@ void FriendsScreenModel::rebuild()
         m_noFriends = false;
         m_requestsSubtitle = l10n.friendsRequestCount(0);
     }
-    m_unreadSubtitle = l10n.friendsUnreadCount(service ? service->unreadMessageCount() : 0);
+    m_unreadSubtitle = l10n.friendsUnreadCount(poller ? poller->unreadMessageCount() : 0);
     // The lists show with the friends list, also while a refresh runs.
     if (m_hasList)
         m_loading = false;
@@ -109,16 +109,16 @@ void FriendRequestsScreenModel::setServices(AchievementsScreenServices *services
         return;
     m_services = services;
     disconnect(m_followed);
-    if (const std::shared_ptr<AchievementsService> service = achievementsOf(services))
-        m_followed = connect(service.get(), &AchievementsService::changed, this, &FriendRequestsScreenModel::rebuild);
+    if (const std::shared_ptr<AchievementsPoller> poller = pollerOf(services))
+        m_followed = connect(poller.get(), &AchievementsPoller::changed, this, &FriendRequestsScreenModel::rebuild);
     emit servicesChanged();
     rebuild();
 }
 
 void FriendRequestsScreenModel::rebuild()
 {
-    const std::shared_ptr<AchievementsService> service = achievementsOf(m_services);
-    const std::optional<FriendsList> *list = service ? &service->friends() : nullptr;
+    const std::shared_ptr<AchievementsPoller> poller = pollerOf(m_services);
+    const std::optional<FriendsList> *list = poller ? &poller->friends() : nullptr;
     if (list && list->has_value()) {
         m_incoming->setRows(socialPersonRows((*list)->incoming));
         m_outgoing->setRows(socialPersonRows((*list)->outgoing));
@@ -142,8 +142,9 @@ void FriendRequestsScreenModel::withdraw(const QString &userId)
 QCoro::Task<void> FriendRequestsScreenModel::write(Write operation, QString userId)
 {
     const std::shared_ptr<AchievementsService> service = achievementsOf(m_services);
+    const std::shared_ptr<AchievementsPoller> poller = pollerOf(m_services);
     const std::shared_ptr<MediaServerClient> client = activeClientOf(m_services);
-    if (!service || !client || m_busy)
+    if (!service || !poller || !client || m_busy)
         co_return;
     const FlowTicket shown = m_lifetime.join(this);
     m_busy = true;
@@ -156,7 +157,7 @@ QCoro::Task<void> FriendRequestsScreenModel::write(Write operation, QString user
     if (shown)
         emit writeReported(result.ok, result.message.value_or(QString()));
     // The answered request leaves the list, also when the page was left.
-    co_await service->refreshSocial(client);
+    co_await poller->refreshSocial(client);
     if (!shown)
         co_return;
     m_busy = false;

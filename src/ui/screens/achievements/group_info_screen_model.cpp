@@ -51,8 +51,8 @@ GroupInfoScreenModel::~GroupInfoScreenModel() { m_lifetime.close(); }
 void GroupInfoScreenModel::followService()
 {
     QObject::disconnect(m_changed);
-    if (const std::shared_ptr<AchievementsService> achievements = service())
-        m_changed = connect(achievements.get(), &AchievementsService::changed, this, &GroupInfoScreenModel::rebuild);
+    if (const std::shared_ptr<AchievementsPoller> poller = this->poller())
+        m_changed = connect(poller.get(), &AchievementsPoller::changed, this, &GroupInfoScreenModel::rebuild);
 }
 
 void GroupInfoScreenModel::setConversationId(const QString &id)
@@ -92,7 +92,9 @@ QCoro::Task<void> GroupInfoScreenModel::fetch(std::shared_ptr<AchievementsServic
     if (m_conversation) {
         setName(m_conversation->title.value_or(QString()));
         const QString self = chats_rules::currentUserId(client);
-        const chats_rules::KnownName known = [service](const QString &id) { return service->displayNameFor(id); };
+        const chats_rules::KnownName known = [poller = poller()](const QString &id) {
+            return poller ? poller->displayNameFor(id) : std::nullopt;
+        };
         if (chats_rules::needsDirectory(*m_conversation, self, known)) {
             const std::vector<SocialUser> users = co_await service->fetchServerUsers(client);
             if (!ticket)
@@ -107,14 +109,14 @@ void GroupInfoScreenModel::clearResults() { rebuild(); }
 
 void GroupInfoScreenModel::rebuild()
 {
-    const std::shared_ptr<AchievementsService> service = this->service();
+    const std::shared_ptr<AchievementsPoller> poller = this->poller();
     const std::shared_ptr<MediaServerClient> client = this->client();
     QList<GroupInfoRow> rows;
     if (m_conversation) {
         const AppLocalizations l10n = currentAppLocalizations();
         const QString self = chats_rules::currentUserId(client);
-        const chats_rules::KnownName known = [service](const QString &id) {
-            return service ? service->displayNameFor(id) : std::nullopt;
+        const chats_rules::KnownName known = [poller](const QString &id) {
+            return poller ? poller->displayNameFor(id) : std::nullopt;
         };
         for (const QString &id : m_conversation->participantIds)
             rows.append({id, chats_rules::memberName(id, self, known, m_directory, l10n),
@@ -198,7 +200,7 @@ QCoro::Task<void> GroupInfoScreenModel::write(Write what)
     m_notifier.publish();
     if (!reportWrite(result))
         co_return;
-    co_await service->refreshSocial(client);
+    co_await refreshSocial(client);
     if (!alive)
         co_return;
     co_await load();
@@ -217,7 +219,7 @@ QCoro::Task<void> GroupInfoScreenModel::leaveGroup()
         co_return;
     if (!reportWrite(result))
         co_return;
-    co_await service->refreshSocial(client);
+    co_await refreshSocial(client);
     if (!alive)
         co_return;
     emit left();

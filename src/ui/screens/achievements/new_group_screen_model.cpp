@@ -45,8 +45,8 @@ void NewGroupScreenModel::setServices(AchievementsScreenServices *services)
     QObject::disconnect(m_changed);
     m_services = services;
     emit servicesChanged();
-    if (m_services && m_services->achievements)
-        m_changed = connect(m_services->achievements.get(), &AchievementsService::changed, this, &NewGroupScreenModel::rebuild);
+    if (m_services && m_services->poller)
+        m_changed = connect(m_services->poller.get(), &AchievementsPoller::changed, this, &NewGroupScreenModel::rebuild);
     rebuild();
 }
 
@@ -61,11 +61,11 @@ void NewGroupScreenModel::setName(const QString &name)
 
 void NewGroupScreenModel::rebuild()
 {
-    const std::shared_ptr<AchievementsService> service = achievementsOf(m_services);
+    const std::shared_ptr<AchievementsPoller> poller = pollerOf(m_services);
     const std::shared_ptr<MediaServerClient> client = activeClientOf(m_services);
     QList<NewGroupRow> rows;
-    if (service && service->friends()) {
-        for (const Friend &person : service->friends()->friends)
+    if (poller && poller->friends()) {
+        for (const Friend &person : poller->friends()->friends)
             rows.append({person.userId, person.userName, person.online, holds(m_selected, person.userId),
                          chats_rules::userImageUrl(client, person.userId)});
     }
@@ -94,8 +94,9 @@ void NewGroupScreenModel::create()
 QCoro::Task<void> NewGroupScreenModel::createGroup()
 {
     const std::shared_ptr<AchievementsService> service = achievementsOf(m_services);
+    const std::shared_ptr<AchievementsPoller> poller = pollerOf(m_services);
     const std::shared_ptr<MediaServerClient> client = activeClientOf(m_services);
-    if (!service || !client || m_busy || m_selected.size() < kMinimumMembers)
+    if (!service || !poller || !client || m_busy || m_selected.size() < kMinimumMembers)
         co_return;
     const FlowTicket alive = m_lifetime.join(this);
     m_busy = true;
@@ -114,10 +115,10 @@ QCoro::Task<void> NewGroupScreenModel::createGroup()
     // A success without a conversation leaves the page as it is.
     if (!created.value)
         co_return;
-    co_await service->refreshSocial(client);
+    co_await poller->refreshSocial(client);
     if (!alive)
         co_return;
-    emit chatOpened(created.value->id, chats_rules::newGroupChatTitle(*created.value, selected, service->friends()));
+    emit chatOpened(created.value->id, chats_rules::newGroupChatTitle(*created.value, selected, poller->friends()));
 }
 
 } // namespace tarvo

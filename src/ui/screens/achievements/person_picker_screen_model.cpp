@@ -82,11 +82,11 @@ QString PersonPickerScreenModel::emptyText() const
 
 void PersonPickerScreenModel::rebuild()
 {
-    const std::shared_ptr<AchievementsService> service = achievementsOf(m_services);
+    const std::shared_ptr<AchievementsPoller> poller = pollerOf(m_services);
     const std::shared_ptr<MediaServerClient> client = activeClientOf(m_services);
     QList<PickerRow> rows;
-    if (service) {
-        for (const SocialUser &user : chats_rules::friendCandidates(service->friends(),
+    if (poller) {
+        for (const SocialUser &user : chats_rules::friendCandidates(poller->friends(),
                                                                     m_purpose == AddMember ? m_excludedIds : QStringList()))
             rows.append({user.userId, user.userName, chats_rules::userImageUrl(client, user.userId)});
     }

@@ -90,15 +90,15 @@ void SocialPrivacyScreenModel::setFlag(Flag flag, bool value)
 
 QCoro::Task<void> SocialPrivacyScreenModel::save(SocialPrivacy changed)
 {
-    const std::shared_ptr<AchievementsService> achievements = service();
+    const std::shared_ptr<AchievementsPoller> poller = this->poller();
     const std::shared_ptr<MediaServerClient> active = client();
-    if (!achievements || !active || !m_privacy)
+    if (!poller || !active || !m_privacy)
         co_return;
     const FlowTicket shown = m_lifetime.join(this);
     const SocialPrivacy before = *m_privacy;
     m_privacy = changed;
     m_notifier.publish();
-    const bool saved = co_await achievements->saveSocialPrivacy(active, changed);
+    const bool saved = co_await poller->saveSocialPrivacy(active, changed);
     if (saved || !shown)
         co_return;
     m_privacy = before;

@@ -14,8 +14,7 @@
 #include "ui/components/media/sort_labels.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/route_args.h"
-#include "ui/screens/detail/detail_card_texts.h"
-#include "ui/screens/detail/item_detail_screen_model.h"
+#include "ui/components/media/track_tile.h"
 
 #include <qml_singletons/qml_singletons.h>
 
@@ -693,9 +692,9 @@ std::optional<AggregatedItem> LibraryBrowseScreenModel::sheetTrackAt(int index) 
     return (*m_shown)[std::size_t(index)];
 }
 
-ItemDetailServices *LibraryBrowseScreenModel::sheetServices() const
+TrackSheetServices *LibraryBrowseScreenModel::sheetServices() const
 {
-    return services() ? services()->trackSheet.data() : nullptr;
+    return services() && services()->trackSheet ? services()->trackSheet() : nullptr;
 }
 
 void LibraryBrowseScreenModel::playFrom(int index)

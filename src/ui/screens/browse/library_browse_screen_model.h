@@ -14,7 +14,7 @@
 #include "ui/screens/browse/library_filter_sections.h"
 #include "ui/components/media/library_grid_layout.h"
 #include "ui/screens/browse/library_grids.h"
-#include "ui/screens/detail/track_sheet_host.h"
+#include "ui/components/media/track_sheet_host.h"
 #include "util/models/record_list_model.h"
 
 #include "preference/preference_enum_types.h"
@@ -75,8 +75,8 @@ public:
     // Plays the items from one of them (the song list); may be absent.
     std::function<void(QList<AggregatedItem> items, int startIndex)> playItems;
     // What a song's sheet runs its entries through (the item pages'
-    // services); none: the sheet's entries do nothing.
-    QPointer<ItemDetailServices> trackSheet;
+    // services, while they are there); none: the sheet's entries do nothing.
+    std::function<TrackSheetServices *()> trackSheet;
     std::chrono::milliseconds letterJumpLimit{15000};
     std::chrono::milliseconds backdropRest{250};
     // What the letter jump's limit and the backdrop's rest wait on; none: the system's.
@@ -229,7 +229,7 @@ public:
     // A song's sheet: the shown items, played from a song as Select plays them.
     int sheetTrackCount() const override { return int(m_shown->size()); }
     std::optional<AggregatedItem> sheetTrackAt(int index) const override;
-    ItemDetailServices *sheetServices() const override;
+    TrackSheetServices *sheetServices() const override;
     std::shared_ptr<UserPreferences> sheetPreferences() const override { return services() ? services()->preferences : nullptr; }
     void playSheetTrack(int index) override { playFrom(index); }
     Q_INVOKABLE void shuffle();

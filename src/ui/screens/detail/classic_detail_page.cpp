@@ -10,6 +10,7 @@
 #include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
 #include "ui/components/media/card_rules.h"
+#include "ui/components/media/track_tile.h"
 #include "ui/navigation/destinations.h"
 #include "ui/screens/detail/classic_page_content.h"
 #include "ui/screens/detail/detail_layout_metrics.h"

@@ -46,21 +46,6 @@ QString episodeCardTitle(const QString &name, std::optional<std::int64_t> index,
 // "1h 5m", "59m", "0m" (rounded down); none without a runtime.
 std::optional<QString> runtimeLabel(const std::optional<Micros> &runtime);
 
-// One row of a track list.
-struct TrackTileText {
-    QString number;
-    QString title;
-    QString subtitle;
-    bool operator==(const TrackTileText &) const = default;
-};
-struct TrackTileOptions {
-    int position = 1; // 1-based
-    bool isPlaylist = false;
-    bool isAudiobook = false;
-    bool showAlbum = false;
-};
-TrackTileText trackTileText(const AggregatedItem &track, const TrackTileOptions &options);
-
 // The lyrics panel's text: each line trimmed, empty ones dropped, one per
 // line; empty when nothing is left.
 QString lyricsPanelText(const LyricsData &lyrics);

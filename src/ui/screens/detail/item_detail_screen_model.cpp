@@ -451,6 +451,37 @@ void offerAddToPlaylist(const ItemDetailServices *services, const QStringList &i
     tellThrough(services, l10n.startupServiceUnavailable(l10n.trackActionAddToPlaylist()));
 }
 
+std::optional<bool> ItemDetailServices::sheetUserMayDownload() const
+{
+    const std::optional<DetailUserRights> rights = session ? session->currentUser() : std::nullopt;
+    return rights ? std::optional(rights->canDownload) : std::nullopt;
+}
+
+void ItemDetailServices::sheetPlayNext(const AggregatedItem &track)
+{
+    if (playback)
+        playback->playNext(track);
+}
+
+void ItemDetailServices::sheetAddToQueue(const AggregatedItem &track)
+{
+    if (playback)
+        playback->addToQueue(track);
+}
+
+void ItemDetailServices::sheetAddToPlaylist(const AggregatedItem &track)
+{
+    offerAddToPlaylist(this, {track.id()}, track.serverId());
+}
+
+void ItemDetailServices::sheetToggleFavorite(const AggregatedItem &track)
+{
+    if (session)
+        runDetached(session->setFavorite(track.id(), !track.isFavorite()), lcDetailScreen, "a track's favourite");
+}
+
+void ItemDetailServices::sheetTell(const QString &text, int durationMs) { tellThrough(this, text, durationMs); }
+
 void ItemDetailScreenModel::addToPlaylist(const QStringList &itemIds, const QString &serverId)
 {
     offerAddToPlaylist(services(), itemIds, serverId);

@@ -17,7 +17,7 @@
 #include "ui/navigation/route_page.h"
 #include "ui/navigation/services_screen_model.h"
 #include "ui/screens/detail/detail_layout_metrics.h"
-#include "ui/screens/detail/track_sheet_host.h"
+#include "ui/components/media/track_sheet_host.h"
 
 #include <qml_singletons/qml_singletons.h>
 
@@ -153,8 +153,9 @@ public:
 
 // The composition root fills it and provides it to the engine before QML
 // loads; an engine given none gets an empty one, and its detail pages stay
-// in their loading state.
-class ItemDetailServices : public QmlServices<ItemDetailServices> {
+// in their loading state. A track sheet's entries run through it, on the
+// item page and on a library's song list.
+class ItemDetailServices : public QmlServices<ItemDetailServices>, public TrackSheetServices {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -204,6 +205,15 @@ public:
     std::shared_ptr<RemotePlaybackStandIn> remotePlayback;
     // The play-to picker; none: no cast button.
     CastPicker *castPicker = nullptr;
+
+    std::shared_ptr<DownloadService> sheetDownloads() const override { return downloads; }
+    std::shared_ptr<OfflineRepository> sheetOffline() const override { return offline; }
+    std::optional<bool> sheetUserMayDownload() const override;
+    void sheetPlayNext(const AggregatedItem &track) override;
+    void sheetAddToQueue(const AggregatedItem &track) override;
+    void sheetAddToPlaylist(const AggregatedItem &track) override;
+    void sheetToggleFavorite(const AggregatedItem &track) override;
+    void sheetTell(const QString &text, int durationMs) override;
 };
 
 // Shows a message through the services (for `durationMs` when above 0);
@@ -348,7 +358,7 @@ public:
     // The track sheet's list: the page's tracks.
     int sheetTrackCount() const override;
     std::optional<AggregatedItem> sheetTrackAt(int index) const override;
-    ItemDetailServices *sheetServices() const override { return services(); }
+    TrackSheetServices *sheetServices() const override { return services(); }
     std::shared_ptr<UserPreferences> sheetPreferences() const override;
     void playSheetTrack(int index) override { playTrack(index); }
     ItemDetailViewModel *sheetPlaylist() const override;

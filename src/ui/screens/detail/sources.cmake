@@ -33,8 +33,6 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/detail_action_button_item.h ui/screens/detail/detail_action_button_item.cpp
   ui/screens/detail/detail_header_lines.h ui/screens/detail/detail_header_lines.cpp
   ui/screens/detail/album_action_row.h ui/screens/detail/album_action_row.cpp
-  ui/screens/detail/track_action_sheet.h ui/screens/detail/track_action_sheet.cpp
-  ui/screens/detail/track_sheet_host.h
   ui/screens/detail/modern/modern_detail_tabs.h ui/screens/detail/modern/modern_detail_tabs.cpp
   ui/screens/detail/modern/modern_detail_texts.h ui/screens/detail/modern/modern_detail_texts.cpp
   ui/screens/detail/modern/modern_up_next_card.h ui/screens/detail/modern/modern_up_next_card.cpp
@@ -101,7 +99,6 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/BookAuthorScreen.qml
   ui/screens/detail/AlbumActionRow.qml
   ui/screens/detail/DetailConfirmDialog.qml
-  ui/screens/detail/TrackActionSheet.qml
   ui/screens/detail/modern/ModernDetailContent.qml
   ui/screens/detail/spotlight/SpotlightDetailContent.qml
   ui/screens/detail/spotlight/SpotlightSummaryCard.qml

@@ -400,7 +400,7 @@ FocusScope {
                     icon: "audiotrack"
                     label: L10n.tr.audioTrack
                     control: LiveTvPlayerOsd.Audio
-                    onActivated: page.openPicker(audioPicker, page.st.panels.openAudioPicker())
+                    onActivated: page.st.panels.openAudioPicker()
                 }
                 LiveTvControlButton {
                     id: subtitleButton
@@ -410,7 +410,7 @@ FocusScope {
                     icon: "subtitles"
                     label: L10n.tr.subtitleTrack
                     control: LiveTvPlayerOsd.Subtitle
-                    onActivated: page.openPicker(subtitlePicker, page.st.panels.openSubtitlePicker())
+                    onActivated: page.st.panels.openSubtitlePicker()
                 }
                 LiveTvControlButton {
                     id: bitrateButton
@@ -419,7 +419,7 @@ FocusScope {
                     icon: "video_settings"
                     label: L10n.tr.bitrate
                     control: LiveTvPlayerOsd.Bitrate
-                    onActivated: page.openPicker(bitratePicker, page.st.panels.openBitratePicker())
+                    onActivated: page.st.panels.openBitratePicker()
                 }
                 LiveTvControlButton {
                     id: infoButton
@@ -439,28 +439,30 @@ FocusScope {
     }
 
     // ---- the pickers and the information panel ----
-    function openPicker(dialog, picker) {
-        dialog.options = picker.options
-        dialog.selectedIndex = picker.selected
-        dialog.open()
+    Connections {
+        target: page.ready ? page.st.panels.picker : null
+        function onPickerRequested(kind, title, options, selected) {
+            const dialog = kind === "audio" ? audioPicker : kind === "subtitle" ? subtitlePicker : bitratePicker
+            dialog.title = title
+            dialog.options = options
+            dialog.selectedIndex = selected
+            dialog.open()
+        }
     }
     TrackSelectorDialog {
         id: audioPicker
         objectName: "liveTvAudioPicker"
-        title: L10n.tr.audioTrack
-        onFinished: result => { if (page.ready) page.st.panels.audioChosen(result === undefined ? -1 : result) }
+        onFinished: result => { if (page.ready) page.st.panels.picker.choose("audio", result) }
     }
     TrackSelectorDialog {
         id: subtitlePicker
         objectName: "liveTvSubtitlePicker"
-        title: L10n.tr.subtitleTrack
-        onFinished: result => { if (page.ready) page.st.panels.subtitleChosen(result === undefined ? -1 : result) }
+        onFinished: result => { if (page.ready) page.st.panels.picker.choose("subtitle", result) }
     }
     TrackSelectorDialog {
         id: bitratePicker
         objectName: "liveTvBitratePicker"
-        title: L10n.tr.bitrate
-        onFinished: result => { if (page.ready) page.st.panels.bitrateChosen(result === undefined ? -1 : result) }
+        onFinished: result => { if (page.ready) page.st.panels.picker.choose("bitrate", result) }
     }
     StreamInfoDialog {
         id: streamInfoDialog

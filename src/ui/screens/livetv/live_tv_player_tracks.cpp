@@ -3,7 +3,6 @@
 #include "data/text/time_labels.h"
 #include "data/tracks/playback_labels.h"
 #include "l10n/app_localizations.h"
-#include "ui/components/player/player_pickers.h"
 
 #include <cmath>
 
@@ -108,11 +107,6 @@ SubtitleChoice subtitleChoice(int choice, const Streams &streams, const QList<Em
         return SubtitlesOff{};
     }
     return ServerSubtitle{subtitles.at(choice - 1)};
-}
-
-Picker bitratePicker(std::optional<double> currentCap, const AppLocalizations &l10n)
-{
-    return {pickers::bitrateRows(l10n), pickers::bitratePreselected(currentCap)};
 }
 
 QString formatChannels(std::optional<int> channels, const AppLocalizations &l10n)

@@ -50,10 +50,6 @@ struct CaptionTrack {
 using SubtitleChoice = std::variant<SubtitlesOff, ServerSubtitle, CaptionTrack>;
 SubtitleChoice subtitleChoice(int choice, const Streams &streams, const QList<EmbeddedCaptionTrack> &captions);
 
-// The players' bitrate choices (pickers::bitrateChoices), the cap in force
-// marked.
-Picker bitratePicker(std::optional<double> currentCap, const AppLocalizations &l10n);
-
 QString formatChannels(std::optional<int> channels, const AppLocalizations &l10n);
 QString formatAudioCodec(const LiveMediaStream &stream, const AppLocalizations &l10n);
 QString formatBitrate(std::optional<double> bitsPerSecond, const AppLocalizations &l10n);

@@ -4,7 +4,6 @@
 #include "playback/backend/mpv_player_backend.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
-#include "ui/components/player/player_pickers.h"
 #include "ui/screens/livetv/live_tv_player_state.h"
 #include "ui/screens/livetv/live_tv_player_tracks.h"
 
@@ -15,8 +14,10 @@ namespace tarvo {
 LiveTvTrackPanels::LiveTvTrackPanels(LiveTvPlayerState &player)
     : QObject(&player)
     , m_player(player)
+    , m_picker(new TrackPicker(*player.collaborators().manager, this))
     , m_info(player.collaborators().mpvBackend, this)
 {
+    connect(m_picker, &TrackPicker::chosen, this, &LiveTvTrackPanels::chosen);
 }
 
 PlaybackManager &LiveTvTrackPanels::manager() const { return *m_player.collaborators().manager; }
@@ -41,21 +42,6 @@ bool LiveTvTrackPanels::subtitleChoices() const
 
 namespace {
 
-QVariantMap pickerMap(const livetvtracks::Picker &picker)
-{
-    QVariantList options;
-    for (const TrackOption &o : picker.entries) {
-        QVariantMap entry{{QStringLiteral("label"), o.label}};
-        if (o.secondLine)
-            entry.insert(QStringLiteral("secondLine"), *o.secondLine);
-        options << entry;
-    }
-    QVariantMap out{{QStringLiteral("options"), options}};
-    if (picker.selected)
-        out.insert(QStringLiteral("selected"), *picker.selected);
-    return out;
-}
-
 livetvtracks::Streams currentStreams(const PlaybackManager &manager)
 {
     const std::optional<StreamResolutionResult> &r = manager.currentResolution();
@@ -64,35 +50,45 @@ livetvtracks::Streams currentStreams(const PlaybackManager &manager)
 
 } // namespace
 
-QVariantMap LiveTvTrackPanels::openAudioPicker()
+void LiveTvTrackPanels::openAudioPicker()
 {
-    const QVariantMap out = pickerMap(
-        livetvtracks::audioPicker(currentStreams(manager()), manager().audioStreamIndex(), currentAppLocalizations()));
+    const AppLocalizations l10n = currentAppLocalizations();
+    const livetvtracks::Picker picker =
+        livetvtracks::audioPicker(currentStreams(manager()), manager().audioStreamIndex(), l10n);
+    // The overlay first: the dialog opening over it keeps the keys.
     m_player.osd()->showInfo();
-    return out;
+    m_picker->open(QStringLiteral("audio"), l10n.audioTrack(), picker.entries, picker.selected);
 }
 
-QVariantMap LiveTvTrackPanels::openSubtitlePicker()
+void LiveTvTrackPanels::openSubtitlePicker()
 {
+    const AppLocalizations l10n = currentAppLocalizations();
     const QList<EmbeddedCaptionTrack> captions =
         mpv() ? mpv()->embeddedCaptionTracks() : QList<EmbeddedCaptionTrack>();
-    const QVariantMap out = pickerMap(livetvtracks::subtitlePicker(currentStreams(manager()), captions,
-                                                                   manager().subtitleStreamIndex(), m_captionNumber,
-                                                                   currentAppLocalizations()));
+    const livetvtracks::Picker picker = livetvtracks::subtitlePicker(
+        currentStreams(manager()), captions, manager().subtitleStreamIndex(), m_captionNumber, l10n);
     m_player.osd()->showInfo();
-    return out;
+    m_picker->open(QStringLiteral("subtitle"), l10n.subtitleTrack(), picker.entries, picker.selected);
 }
 
-QVariantMap LiveTvTrackPanels::openBitratePicker()
+void LiveTvTrackPanels::openBitratePicker()
 {
-    const QVariantMap out = pickerMap(livetvtracks::bitratePicker(manager().bitrateMbps(), currentAppLocalizations()));
     m_player.osd()->showInfo();
-    return out;
+    m_picker->openBitrate();
+}
+
+void LiveTvTrackPanels::chosen(const QString &kind, int entry)
+{
+    // Its Back is not taken twice; a bitrate is the picker's own.
+    m_player.suppressBackNavigation();
+    if (kind == QLatin1String("audio"))
+        audioChosen(entry);
+    else if (kind == QLatin1String("subtitle"))
+        subtitleChosen(entry);
 }
 
 void LiveTvTrackPanels::audioChosen(int entry)
 {
-    m_player.suppressBackNavigation();
     const livetvtracks::Streams audio = livetvtracks::streamsOfType(currentStreams(manager()), "Audio");
     if (entry < 0 || entry >= int(audio.size()))
         return;
@@ -102,7 +98,6 @@ void LiveTvTrackPanels::audioChosen(int entry)
 
 void LiveTvTrackPanels::subtitleChosen(int entry)
 {
-    m_player.suppressBackNavigation();
     if (entry < 0)
         return;
     const QList<EmbeddedCaptionTrack> captions =
@@ -123,15 +118,6 @@ void LiveTvTrackPanels::subtitleChosen(int entry)
         runDetached(manager().disableSubtitles(), lcLivePlayer, "subtitles off");
     }
     m_player.publish();
-}
-
-void LiveTvTrackPanels::bitrateChosen(int entry)
-{
-    m_player.suppressBackNavigation();
-    const QList<std::optional<double>> &values = pickers::bitrateChoices();
-    if (entry < 0 || entry >= values.size())
-        return;
-    runDetached(manager().changeBitrate(values.at(entry)), lcLivePlayer, "bitrate");
 }
 
 void LiveTvTrackPanels::onPlayerTracksChanged()

@@ -4,9 +4,11 @@
 // subtitle and bitrate pickers over the resolved stream and the engine's
 // caption tracks (a caption track chosen comes back with every track list
 // that offers it), the playback information lines, and the engine's
-// statistics toggle.
+// statistics toggle. The pickers go through the players' shared picker
+// (`picker`).
 
 #include "ui/components/player/player_stream_info_panel.h"
+#include "ui/components/player/track_picker.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -34,6 +36,7 @@ class LiveTvTrackPanels : public QObject {
     Q_PROPERTY(tarvo::RecordListModelBase *streamInfo READ streamInfo CONSTANT)
     Q_PROPERTY(bool statsShown READ statsShown NOTIFY tracksChanged)
     Q_PROPERTY(bool shortcutsAction READ shortcutsAction CONSTANT)
+    Q_PROPERTY(tarvo::TrackPicker *picker READ picker CONSTANT)
 
 public:
     explicit LiveTvTrackPanels(LiveTvPlayerState &player);
@@ -41,15 +44,12 @@ public:
     bool audioChoices() const;
     bool subtitleChoices() const;
 
-    // Each opens its picker: {options: [{label, secondLine}], selected}
-    // (selected left out when no entry is current), and shows the overlay.
-    Q_INVOKABLE QVariantMap openAudioPicker();
-    Q_INVOKABLE QVariantMap openSubtitlePicker();
-    Q_INVOKABLE QVariantMap openBitratePicker();
-    // A picker closed, with the chosen entry or -1 when dismissed.
-    Q_INVOKABLE void audioChosen(int entry);
-    Q_INVOKABLE void subtitleChosen(int entry);
-    Q_INVOKABLE void bitrateChosen(int entry);
+    // Each opens its picker ("audio", "subtitle", "bitrate") through the
+    // shared picker and shows the overlay.
+    Q_INVOKABLE void openAudioPicker();
+    Q_INVOKABLE void openSubtitlePicker();
+    Q_INVOKABLE void openBitratePicker();
+    TrackPicker *picker() const { return m_picker; }
     Q_INVOKABLE void openStreamInfo();
     QList<StreamInfoSection> streamInfoSections() const;
     RecordListModelBase *streamInfo() const { return m_info.lines(); }
@@ -69,10 +69,15 @@ signals:
     void tracksChanged();
 
 private:
+    // A picker closed, with the chosen entry or -1 when dismissed.
+    void chosen(const QString &kind, int entry);
+    void audioChosen(int entry);
+    void subtitleChosen(int entry);
     PlaybackManager &manager() const;
     MpvPlayerBackend *mpv() const;
 
     LiveTvPlayerState &m_player;
+    TrackPicker *m_picker;
     std::optional<int> m_captionNumber;
     bool m_captionApplied = false;
     PlayerStreamInfoPanel m_info;

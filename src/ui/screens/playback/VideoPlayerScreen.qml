@@ -466,7 +466,7 @@ FocusScope {
         footer: (kind === "audio" || kind === "subtitle") && page.ready && page.st.panels.delayFooter ? delayComponent : null
         onFinished: result => {
             if (page.ready)
-                page.st.panels.choose(kind, result)
+                page.st.panels.picker.choose(kind, result)
         }
     }
     Component {
@@ -494,7 +494,7 @@ FocusScope {
         panels: page.ready ? page.st.panels : null
     }
     Connections {
-        target: page.ready ? page.st.panels : null
+        target: page.ready ? page.st.panels.picker : null
         function onPickerRequested(kind, title, options, selected) {
             // The remote results open over a closing picker: wait a turn.
             Qt.callLater(() => {
@@ -505,6 +505,9 @@ FocusScope {
                 panelPicker.open()
             })
         }
+    }
+    Connections {
+        target: page.ready ? page.st.panels : null
         function onStreamInfoOpened(title) {
             streamInfo.title = title
             streamInfo.open()

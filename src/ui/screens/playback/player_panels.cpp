@@ -77,6 +77,7 @@ PlayerPanels::PlayerPanels(PlaybackManager &manager, std::shared_ptr<UserPrefere
                            QObject *parent)
     : QObject(parent), m_manager(manager), m_preferences(std::move(preferences)), m_screen(screen),
       m_mutations(mutations), m_parts(std::move(parts)),
+      m_trackPicker(new TrackPicker(manager, this)),
       m_info(m_parts.mpvBackend, this),
       m_castCards(new RecordListModel<CastPersonCard>({RecordListModel<CastPersonCard>::field("personId", &CastPersonCard::personId),
                                                        RecordListModel<CastPersonCard>::field("name", &CastPersonCard::name),
@@ -87,6 +88,7 @@ PlayerPanels::PlayerPanels(PlaybackManager &manager, std::shared_ptr<UserPrefere
     if (m_parts.mpvBackend)
         connect(m_parts.mpvBackend.get(), &MpvPlayerBackend::mpvStatsVisibleChanged, this, [this] { publish(); });
     connect(&m_manager, &PlaybackManager::delaysChanged, this, [this] { publish(); });
+    connect(m_trackPicker, &TrackPicker::chosen, this, &PlayerPanels::chosen);
     m_notifier.start();
 }
 
@@ -126,7 +128,7 @@ std::optional<int> PlayerPanels::currentSubtitleIndex() const { return m_manager
 void PlayerPanels::request(const QString &kind, const QString &title, const QList<TrackOption> &rows,
                            std::optional<int> selected)
 {
-    emit pickerRequested(kind, title, trackOptionsToVariant(rows), selected ? QVariant(*selected) : QVariant());
+    m_trackPicker->open(kind, title, rows, selected);
     showControls();
 }
 
@@ -144,9 +146,8 @@ void PlayerPanels::openStreams(bool audio)
 
 void PlayerPanels::openBitrate()
 {
-    const AppLocalizations l10n = currentAppLocalizations();
-    request(QStringLiteral("bitrate"), l10n.bitrate(), pickers::bitrateRows(l10n),
-            pickers::bitratePreselected(m_manager.bitrateMbps()));
+    m_trackPicker->openBitrate();
+    showControls();
 }
 
 void PlayerPanels::openChapters()
@@ -162,31 +163,17 @@ void PlayerPanels::openChapters()
     request(QStringLiteral("chapters"), l10n.chapters(), pickers::chapterRows(m_chapters, l10n), std::nullopt);
 }
 
-void PlayerPanels::choose(const QString &kind, const QVariant &row)
+void PlayerPanels::chosen(const QString &kind, int index)
 {
     if (kind == QLatin1String("remote")) {
-        m_remoteChoice = row;
+        m_remoteChoice = index >= 0 ? QVariant(index) : QVariant();
         emit remoteChoiceMade();
         return;
     }
-    if (!row.isValid() || row.isNull())
+    // A bitrate is the picker's own (not through the one-change gate: the
+    // manager serialises stream switches itself).
+    if (index < 0 || kind == QLatin1String("bitrate"))
         return;
-    const int index = row.toInt();
-    if (kind == QLatin1String("bitrate")) {
-        if (index < 0 || index >= pickers::bitrateChoices().size())
-            return;
-        // Not through the one-change gate: the manager serialises stream switches itself.
-        const std::optional<double> mbps = pickers::bitrateChoices().at(index);
-        PlaybackManager &manager = m_manager;
-        [](PlaybackManager &m, std::optional<double> cap) -> QCoro::Task<void> {
-            try {
-                co_await m.changeBitrate(cap);
-            } catch (const std::exception &error) {
-                qCWarning(lcPlayerPanels) << "bitrate change failed:" << error.what();
-            }
-        }(manager, mbps);
-        return;
-    }
     if (kind == QLatin1String("chapters")) {
         if (index < 0 || std::size_t(index) >= m_chapters.size())
             return;
@@ -247,7 +234,7 @@ QCoro::Task<void> PlayerPanels::downloadRemoteSubtitles(QueueEntry entry, MediaS
     for (const RemoteSubtitleResult &r : found)
         rows << pickers::remoteSubtitleRow(r, l10n);
     m_remoteChoice = QVariant();
-    emit pickerRequested(QStringLiteral("remote"), l10n.downloadSubtitles(), trackOptionsToVariant(rows), QVariant());
+    m_trackPicker->open(QStringLiteral("remote"), l10n.downloadSubtitles(), rows, std::nullopt);
     co_await awaitSignalOnce(this, &PlayerPanels::remoteChoiceMade);
     if (!life || !m_remoteChoice.isValid() || m_remoteChoice.isNull())
         co_return;

@@ -4,6 +4,7 @@
 #include "playback_core/queue_entry.h"
 #include "ui/components/player/player_pickers.h"
 #include "ui/components/player/player_stream_info_panel.h"
+#include "ui/components/player/track_picker.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -69,8 +70,9 @@ CastPersonCard castPersonCard(const ItemPerson &person,
 
 // The player's pickers and panels: audio and subtitle streams with their
 // delays and the remote subtitle search, bitrate, chapters, the favourite
-// toggle and the playback information. The view opens a list dialog when
-// asked (pickerRequested) and hands the choice back (choose).
+// toggle and the playback information. The pickers go through the players'
+// shared picker (`picker`): the view opens a list dialog when it asks and
+// hands the choice back to it.
 class PlayerPanels : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -83,6 +85,7 @@ class PlayerPanels : public QObject {
     Q_PROPERTY(bool statsShown READ statsShown NOTIFY statsShownChanged)
     Q_PROPERTY(bool shortcutsAction READ shortcutsAction CONSTANT)
     Q_PROPERTY(RecordListModelBase *castPeople READ castPeople CONSTANT)
+    Q_PROPERTY(tarvo::TrackPicker *picker READ picker CONSTANT)
 
 public:
     // screen: the layout and whether the player plays; mutations: one track
@@ -100,6 +103,7 @@ public:
     bool shortcutsAction() const;
     const std::optional<StreamPicker> &openPicker() const { return m_picker; }
     RecordListModelBase *castPeople() const { return m_castCards; }
+    TrackPicker *picker() const { return m_trackPicker; }
 
     // A new current entry: its chapters go to the manager, and are fetched
     // once per item when its record has none.
@@ -121,8 +125,6 @@ public:
     Q_INVOKABLE void openBitrate();
     Q_INVOKABLE void openChapters();
     Q_INVOKABLE void openStreamInfo();
-    // The dialog of `kind` closed: the chosen row, or undefined when cancelled.
-    Q_INVOKABLE void choose(const QString &kind, const QVariant &row);
     Q_INVOKABLE void applyDelay(bool audio, double seconds);
     Q_INVOKABLE QString formatDelay(double seconds) const;
     Q_INVOKABLE double stepDelay(double current, double step) const;
@@ -140,9 +142,6 @@ public:
 signals:
     void delaysChanged();
     void statsShownChanged();
-    // Open a list dialog: kind names it for choose(); selected may be undefined.
-    void pickerRequested(const QString &kind, const QString &title, const QVariantList &options,
-                         const QVariant &selected);
     void streamInfoOpened(const QString &title);
     // A choice of a picker the screen waits on (remote results).
     void remoteChoiceMade();
@@ -161,6 +160,8 @@ signals:
 
 private:
     void openStreams(bool audio);
+    // The answer of one of the panels' pickers (-1: dismissed).
+    void chosen(const QString &kind, int row);
     void request(const QString &kind, const QString &title, const QList<TrackOption> &rows, std::optional<int> selected);
     void message(const QString &text) { emit messageRequested(text); }
     void showControls() { emit controlsRequested(); }
@@ -177,6 +178,7 @@ private:
     const PlayerScreenFacts &m_screen;
     PlayerMutations &m_mutations;
     PlayerPanelParts m_parts;
+    TrackPicker *m_trackPicker;
     std::optional<StreamPicker> m_picker;
     ItemChapterList m_chapters;
     QVariant m_remoteChoice;

@@ -24,8 +24,8 @@
 namespace tarvo {
 
 class AppLocalizations;
-class ItemDetailServices;
 class TrackSheetHost;
+class TrackSheetServices;
 
 struct TrackSheetEntry {
     QString key;
@@ -101,7 +101,7 @@ private:
     QCoro::Task<void> readOfflineRow(QString itemId);
     QCoro::Task<void> deleteDownload(AggregatedItem track);
 
-    ItemDetailServices *services() const;
+    TrackSheetServices *services() const;
 
     // The screen model that hosts the list, and it as the sheet's host.
     QPointer<QObject> m_screen;

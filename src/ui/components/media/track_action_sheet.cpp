@@ -1,4 +1,4 @@
-#include "ui/screens/detail/track_action_sheet.h"
+#include "ui/components/media/track_action_sheet.h"
 
 #include "data/catalogue/detail_page_rules.h"
 #include "data/downloads/download_helpers.h"
@@ -7,8 +7,7 @@
 #include "data/viewmodels/item_detail_view_model.h"
 #include "l10n/app_localizations.h"
 #include "ui/navigation/destinations.h"
-#include "ui/screens/detail/item_detail_screen_model.h"
-#include "ui/screens/detail/track_sheet_host.h"
+#include "ui/components/media/track_sheet_host.h"
 #include <async_support/detached_task.h>
 
 #include <QLoggingCategory>
@@ -101,7 +100,7 @@ void TrackActionSheetModel::setScreenModelObject(QObject *model)
     emit screenModelChanged();
 }
 
-ItemDetailServices *TrackActionSheetModel::services() const { return m_screen && m_host ? m_host->sheetServices() : nullptr; }
+TrackSheetServices *TrackActionSheetModel::services() const { return m_screen && m_host ? m_host->sheetServices() : nullptr; }
 
 void TrackActionSheetModel::setEditable(bool editable)
 {
@@ -119,12 +118,12 @@ bool TrackActionSheetModel::showTrack(int index)
     m_index = index;
     m_track = std::move(track);
     m_offlineRow.reset();
-    const ItemDetailServices *services = this->services();
-    DownloadService *downloads = services ? services->downloads.get() : nullptr;
+    const TrackSheetServices *services = this->services();
+    const std::shared_ptr<DownloadService> downloads = services ? services->sheetDownloads() : nullptr;
     QObject::disconnect(m_downloadsConnection);
     // The download rows follow the service while the sheet is open.
     if (downloads) {
-        m_downloadsConnection = connect(downloads, &DownloadService::changed, this, [this] {
+        m_downloadsConnection = connect(downloads.get(), &DownloadService::changed, this, [this] {
             rebuild();
             if (m_track)
                 runDetached(readOfflineRow(m_track->id()), lcTrackSheet, "reading a track's offline row");
@@ -132,7 +131,7 @@ bool TrackActionSheetModel::showTrack(int index)
     }
     rebuild();
     emit trackChanged();
-    if (services && services->offline)
+    if (services && services->sheetOffline())
         runDetached(readOfflineRow(m_track->id()), lcTrackSheet, "reading a track's offline row");
     return true;
 }
@@ -147,13 +146,11 @@ void TrackActionSheetModel::rebuild()
     in.editable = m_editable && m_host->sheetPlaylist();
     in.index = m_index;
     in.count = m_host->sheetTrackCount();
-    const ItemDetailServices *services = this->services();
-    const DownloadService *downloads = services ? services->downloads.get() : nullptr;
-    const std::optional<DetailUserRights> rights =
-        services && services->session ? services->session->currentUser() : std::nullopt;
+    const TrackSheetServices *services = this->services();
+    const std::shared_ptr<DownloadService> downloads = services ? services->sheetDownloads() : nullptr;
+    const std::optional<bool> rights = services ? services->sheetUserMayDownload() : std::nullopt;
     const std::shared_ptr<UserPreferences> preferences = m_host->sheetPreferences();
-    const bool mayDownload =
-        preferences && userCanDownload(*preferences, rights ? std::optional(rights->canDownload) : std::nullopt);
+    const bool mayDownload = preferences && userCanDownload(*preferences, rights);
     in.downloadable = downloads && mayDownload && isAudioTrack(track);
     in.downloaded = track_sheet::isDownloaded(m_offlineRow);
     if (downloads) {
@@ -167,8 +164,8 @@ void TrackActionSheetModel::rebuild()
 QCoro::Task<void> TrackActionSheetModel::readOfflineRow(QString itemId)
 {
     const FlowTicket ticket = m_rowReads.start(this);
-    const ItemDetailServices *services = this->services();
-    const std::shared_ptr<OfflineRepository> offline = services ? services->offline : nullptr;
+    const TrackSheetServices *services = this->services();
+    const std::shared_ptr<OfflineRepository> offline = services ? services->sheetOffline() : nullptr;
     if (!offline)
         co_return;
     std::optional<DownloadedItem> row;
@@ -187,15 +184,16 @@ QCoro::Task<void> TrackActionSheetModel::readOfflineRow(QString itemId)
 QCoro::Task<void> TrackActionSheetModel::deleteDownload(AggregatedItem track)
 {
     const FlowTicket alive = m_lifetime.join(this);
-    const ItemDetailServices *services = this->services();
-    const std::shared_ptr<DownloadService> downloads = services ? services->downloads : nullptr;
+    const TrackSheetServices *services = this->services();
+    const std::shared_ptr<DownloadService> downloads = services ? services->sheetDownloads() : nullptr;
     if (!downloads)
         co_return;
     const bool deleted = co_await downloads->deleteDownloadedFiles(std::move(track));
     if (!alive || !m_screen)
         co_return;
     const AppLocalizations l10n = currentAppLocalizations();
-    tellThrough(this->services(), deleted ? l10n.trackActionDeletedFile() : l10n.trackActionDeleteFileFailed());
+    if (TrackSheetServices *now = this->services())
+        now->sheetTell(deleted ? l10n.trackActionDeletedFile() : l10n.trackActionDeleteFileFailed(), 0);
 }
 
 QString TrackActionSheetModel::run(const QString &key)
@@ -208,26 +206,27 @@ QString TrackActionSheetModel::run(const QString &key)
     const std::optional<AggregatedItem> now = m_host->sheetTrackAt(index);
     if (!now || now->id() != track.id())
         return {};
-    ItemDetailServices *services = this->services();
+    TrackSheetServices *services = this->services();
     ItemDetailViewModel *playlist = m_editable ? m_host->sheetPlaylist() : nullptr;
-    const std::shared_ptr<DownloadService> downloads = services ? services->downloads : nullptr;
+    const std::shared_ptr<DownloadService> downloads = services ? services->sheetDownloads() : nullptr;
     if (key == u"play") {
         m_host->playSheetTrack(index);
     } else if (key == u"playNext") {
-        if (services && services->playback)
-            services->playback->playNext(track);
+        if (services)
+            services->sheetPlayNext(track);
     } else if (key == u"viewDetails") {
         return Destinations::itemOrPhoto(track.id(), track.type().value_or(QString()),
                                          track.channelId().value_or(QString()), track.serverId());
     } else if (key == u"addToQueue") {
-        if (services && services->playback)
-            services->playback->addToQueue(track);
+        if (services)
+            services->sheetAddToQueue(track);
     } else if (key == u"addToPlaylist") {
-        offerAddToPlaylist(services, {track.id()}, track.serverId());
+        if (services)
+            services->sheetAddToPlaylist(track);
     } else if (key == u"download") {
         if (downloads) {
             downloads->downloadItem(track, DownloadQuality::original);
-            tellThrough(services, currentAppLocalizations().trackActionDownloading(track.name()), 2000);
+            services->sheetTell(currentAppLocalizations().trackActionDownloading(track.name()), 2000);
         }
     } else if (key == u"cancelDownload") {
         if (downloads)
@@ -245,8 +244,8 @@ QString TrackActionSheetModel::run(const QString &key)
             emit moved(to);
         }
     } else if (key == u"favorite") {
-        if (services && services->session)
-            runDetached(services->session->setFavorite(track.id(), !track.isFavorite()), lcTrackSheet, "a track's favourite");
+        if (services)
+            services->sheetToggleFavorite(track);
     } else if (key != u"cancel") {
         qCWarning(lcTrackSheet) << "unknown track action" << key;
     }
