@@ -476,6 +476,45 @@ private slots:
         back("book-pdf");
     }
 
+    // In a right-to-left language the bottom bar reads from the right: the
+    // slider fills from its right end as far as the chapter, and the
+    // position text stands at the right, apart from the minutes at the left.
+    void bottomBarInRightToLeft()
+    {
+        auto preferences = m_guest.registry().get<UserPreferences>();
+        const auto restoreLanguage = qScopeGuard([preferences, language = preferences->get(UserPreferences::languageOverride)] {
+            awaitTask(preferences->set(UserPreferences::languageOverride, language));
+        });
+        awaitTask(preferences->set(UserPreferences::languageOverride, QStringLiteral("ar")));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::RightToLeft, 10000);
+        QVERIFY(openByKeys("book-epub", BookReaderScreenModel::Mode::Epub));
+        BookReaderScreenModel *r = reader();
+        // The middle one of three chapters: the slider half filled.
+        while (r->epub()->chapterIndex() != 1) {
+            const int from = r->epub()->chapterIndex();
+            key(from < 1 ? Qt::Key_PageDown : Qt::Key_PageUp);
+            QTRY_VERIFY_WITH_TIMEOUT(r->epub()->chapterIndex() != from, 10000);
+        }
+        QVERIFY(r->overlayVisible());
+        QQuickItem *fill = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((fill = named(QStringLiteral("readerSliderFill"))), 10000);
+        QQuickItem *track = fill->parentItem();
+        const auto filledFromTheRight = [&](double fraction) {
+            const QRectF box = fill->mapRectToItem(track, QRectF(0, 0, fill->width(), fill->height()));
+            return std::abs(box.width() - fraction * track->width()) < 1.5 && std::abs(box.right() - track->width()) < 1.5;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(filledFromTheRight(0.5), 10000);
+        QQuickItem *leading = named(QStringLiteral("readerLeadingLabel"));
+        QQuickItem *trailing = named(QStringLiteral("readerTrailingLabel"));
+        QVERIFY(leading && trailing);
+        QVERIFY(!leading->property("text").toString().isEmpty() && !trailing->property("text").toString().isEmpty());
+        const auto boxOf = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        QVERIFY2(!boxOf(leading).intersects(boxOf(trailing)), "the position texts overlap");
+        QVERIFY(boxOf(leading).center().x() > boxOf(trailing).center().x());
+        shot(QStringLiteral("epub-right-to-left"));
+        back("book-epub");
+    }
+
     // A 7z comic opens by keys like any other: its pages in name order,
     // the first drawn, Right turns to the next; a page that is no picture
     // says it cannot be shown.
