@@ -177,6 +177,8 @@ FocusScope {
         anchors.fill: parent
         visible: page.fullScreen
         focus: page.fullScreen
+        // Its keys turn the pages; the bars' buttons take pointer taps only.
+        readonly property bool keysOnContent: true
 
         Keys.onPressed: event => {
             let handled = false
@@ -775,7 +777,7 @@ FocusScope {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 6
                         Repeater {
-                            model: ["Single", "Two-page", "Vertical"]
+                            model: [L10n.tr.comicLayoutSingle, L10n.tr.comicLayoutTwoPage, L10n.tr.comicLayoutVertical]
                             delegate: ReaderPill {
                                 required property string modelData
                                 required property int index
