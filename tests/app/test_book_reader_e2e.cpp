@@ -647,6 +647,18 @@ private slots:
         QQuickItem *first = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((first = named(QStringLiteral("readerComicPage0")))
                                      && first->property("status").toInt() == 1, 20000);
+        // With the bars shown the page stands between them, none of it under them.
+        QVERIFY(r->overlayVisible());
+        QQuickItem *topBar = named(QStringLiteral("readerTopBar"));
+        QQuickItem *bottomBars = named(QStringLiteral("readerBottomBar"));
+        QVERIFY(topBar && bottomBars && bottomBars->parentItem());
+        const auto pageBetweenTheBars = [&] {
+            const QRectF page = first->mapRectToScene(QRectF(0, 0, first->width(), first->height()));
+            const double top = topBar->mapToScene(QPointF(0, topBar->height())).y();
+            const double bottom = bottomBars->parentItem()->mapToScene(QPointF(0, 0)).y();
+            return page.height() > 0 && page.top() >= top - 0.5 && page.bottom() <= bottom + 0.5;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(pageBetweenTheBars(), 10000);
         key(Qt::Key_Right);
         QTRY_COMPARE_WITH_TIMEOUT(r->comic()->currentPage(), 1, 10000);
         // Pinched open (on TV, which has no touch, zoomed by the model), the
