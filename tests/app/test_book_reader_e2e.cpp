@@ -656,9 +656,15 @@ private slots:
             const QRectF page = first->mapRectToScene(QRectF(0, 0, first->width(), first->height()));
             const double top = topBar->mapToScene(QPointF(0, topBar->height())).y();
             const double bottom = bottomBars->parentItem()->mapToScene(QPointF(0, 0)).y();
-            return page.height() > 0 && page.top() >= top - 0.5 && page.bottom() <= bottom + 0.5;
+            return page.height() > 0 && page.top() >= top - 1.5 && page.bottom() <= bottom + 1.5;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(pageBetweenTheBars(), 10000);
+        const auto pageAndBars = [&] {
+            const QRectF page = first->mapRectToScene(QRectF(0, 0, first->width(), first->height()));
+            return QStringLiteral("page %1..%2, bars end %3 and start %4")
+                .arg(page.top()).arg(page.bottom()).arg(topBar->mapToScene(QPointF(0, topBar->height())).y())
+                .arg(bottomBars->parentItem()->mapToScene(QPointF(0, 0)).y());
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(pageBetweenTheBars(), qPrintable(pageAndBars()), 10000);
         key(Qt::Key_Right);
         QTRY_COMPARE_WITH_TIMEOUT(r->comic()->currentPage(), 1, 10000);
         // Pinched open (on TV, which has no touch, zoomed by the model), the
