@@ -351,6 +351,7 @@ class TestPlayerApp : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(player.positionMs() <= beforeBack - 1000, 10000);
         drawThreeFrames();
         QCOMPARE(focusedName(), QStringLiteral("skipBackButton"));
+        shot(QStringLiteral("tv-seek-back-pressed"));
         key(Qt::Key_Right);
         QTRY_COMPARE(focusedName(), QStringLiteral("playPauseButton"));
         key(Qt::Key_Right);
