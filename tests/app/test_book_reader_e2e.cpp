@@ -476,6 +476,45 @@ private slots:
         back("book-pdf");
     }
 
+    // In a right-to-left language the bottom bar reads from the right: the
+    // slider fills from its right end as far as the chapter, and the
+    // position text stands at the right, apart from the minutes at the left.
+    void bottomBarInRightToLeft()
+    {
+        auto preferences = m_guest.registry().get<UserPreferences>();
+        const auto restoreLanguage = qScopeGuard([preferences, language = preferences->get(UserPreferences::languageOverride)] {
+            awaitTask(preferences->set(UserPreferences::languageOverride, language));
+        });
+        awaitTask(preferences->set(UserPreferences::languageOverride, QStringLiteral("ar")));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::RightToLeft, 10000);
+        QVERIFY(openByKeys("book-epub", BookReaderScreenModel::Mode::Epub));
+        BookReaderScreenModel *r = reader();
+        // The middle one of three chapters: the slider half filled.
+        while (r->epub()->chapterIndex() != 1) {
+            const int from = r->epub()->chapterIndex();
+            key(from < 1 ? Qt::Key_PageDown : Qt::Key_PageUp);
+            QTRY_VERIFY_WITH_TIMEOUT(r->epub()->chapterIndex() != from, 10000);
+        }
+        QVERIFY(r->overlayVisible());
+        QQuickItem *fill = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((fill = named(QStringLiteral("readerSliderFill"))), 10000);
+        QQuickItem *track = fill->parentItem();
+        const auto filledFromTheRight = [&](double fraction) {
+            const QRectF box = fill->mapRectToItem(track, QRectF(0, 0, fill->width(), fill->height()));
+            return std::abs(box.width() - fraction * track->width()) < 1.5 && std::abs(box.right() - track->width()) < 1.5;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(filledFromTheRight(0.5), 10000);
+        QQuickItem *leading = named(QStringLiteral("readerLeadingLabel"));
+        QQuickItem *trailing = named(QStringLiteral("readerTrailingLabel"));
+        QVERIFY(leading && trailing);
+        QVERIFY(!leading->property("text").toString().isEmpty() && !trailing->property("text").toString().isEmpty());
+        const auto boxOf = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        QVERIFY2(!boxOf(leading).intersects(boxOf(trailing)), "the position texts overlap");
+        QVERIFY(boxOf(leading).center().x() > boxOf(trailing).center().x());
+        shot(QStringLiteral("epub-right-to-left"));
+        back("book-epub");
+    }
+
     // A 7z comic opens by keys like any other: its pages in name order,
     // the first drawn, Right turns to the next; a page that is no picture
     // says it cannot be shown.
@@ -608,6 +647,24 @@ private slots:
         QQuickItem *first = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((first = named(QStringLiteral("readerComicPage0")))
                                      && first->property("status").toInt() == 1, 20000);
+        // With the bars shown the page stands between them, none of it under them.
+        QVERIFY(r->overlayVisible());
+        QQuickItem *topBar = named(QStringLiteral("readerTopBar"));
+        QQuickItem *bottomBars = named(QStringLiteral("readerBottomBar"));
+        QVERIFY(topBar && bottomBars && bottomBars->parentItem());
+        const auto pageBetweenTheBars = [&] {
+            const QRectF page = first->mapRectToScene(QRectF(0, 0, first->width(), first->height()));
+            const double top = topBar->mapToScene(QPointF(0, topBar->height())).y();
+            const double bottom = bottomBars->parentItem()->mapToScene(QPointF(0, 0)).y();
+            return page.height() > 0 && page.top() >= top - 1.5 && page.bottom() <= bottom + 1.5;
+        };
+        const auto pageAndBars = [&] {
+            const QRectF page = first->mapRectToScene(QRectF(0, 0, first->width(), first->height()));
+            return QStringLiteral("page %1..%2, bars end %3 and start %4")
+                .arg(page.top()).arg(page.bottom()).arg(topBar->mapToScene(QPointF(0, topBar->height())).y())
+                .arg(bottomBars->parentItem()->mapToScene(QPointF(0, 0)).y());
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(pageBetweenTheBars(), qPrintable(pageAndBars()), 10000);
         key(Qt::Key_Right);
         QTRY_COMPARE_WITH_TIMEOUT(r->comic()->currentPage(), 1, 10000);
         // Pinched open (on TV, which has no touch, zoomed by the model), the

@@ -119,7 +119,10 @@ public:
         run([&] {
             FakeMediaServerOptions options;
             options.serverId = demoServerId(FakeFlavour::jellyfin, dataDir);
-            options.mediaDir = dataDir + QStringLiteral("/clips");
+            // As the demo program serves it: the data folder's files (the
+            // books, songs and photos the library makes there), one clip for
+            // the other items.
+            options.mediaDir = dataDir;
             if (!QDir().mkpath(options.mediaDir)
                 || !makeVideoClip(options.mediaDir + QStringLiteral("/default.mp4"), 320, 180, 30))
                 return;

@@ -46,6 +46,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QProcess>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -337,8 +338,29 @@ class TestPlayerApp : public QObject {
         shot(QStringLiteral("controls-paused"));
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying(), 10000);
+        // A seek button seeks and keeps the keys, also once the frames
+        // after the seek are drawn (a focus move waits for one).
+        const auto drawThreeFrames = [&] {
+            QSignalSpy frames(m_window, &QQuickWindow::frameSwapped);
+            QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= 3, 10000);
+        };
+        key(Qt::Key_Left);
+        QTRY_COMPARE(focusedName(), QStringLiteral("skipBackButton"));
+        const qint64 beforeBack = player.positionMs();
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(player.positionMs() <= beforeBack - 1000, 10000);
+        drawThreeFrames();
+        QCOMPARE(focusedName(), QStringLiteral("skipBackButton"));
+        shot(QStringLiteral("tv-seek-back-pressed"));
+        key(Qt::Key_Right);
+        QTRY_COMPARE(focusedName(), QStringLiteral("playPauseButton"));
         key(Qt::Key_Right);
         QTRY_COMPARE(focusedName(), QStringLiteral("skipForwardButton"));
+        const qint64 beforeForward = player.positionMs();
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(player.positionMs() >= beforeForward + 2500, 10000);
+        drawThreeFrames();
+        QCOMPARE(focusedName(), QStringLiteral("skipForwardButton"));
         key(Qt::Key_Right);
         QTRY_COMPARE(focusedName(), QStringLiteral("nextButton"));
         key(Qt::Key_Right);

@@ -177,6 +177,8 @@ FocusScope {
         anchors.fill: parent
         visible: page.fullScreen
         focus: page.fullScreen
+        // Its keys turn the pages; the bars' buttons take pointer taps only.
+        readonly property bool keysOnContent: true
 
         Keys.onPressed: event => {
             let handled = false
@@ -410,7 +412,12 @@ FocusScope {
             }
         }
 
-        // Comics: paged (single or spread) or one vertical strip.
+        // Comics: paged (single or spread) or one vertical strip. While the
+        // bars show, a page at its fitted size stands between them (the view
+        // keeps its size: a zoomed page keeps its place), and the strip
+        // scrolls its ends out from under them.
+        readonly property real comicTopInset: reader.overlayVisible ? topBar.height : 0
+        readonly property real comicBottomInset: reader.overlayVisible && reader.showBottomBar ? bottomBar.barHeight : 0
         ListView {
             id: comicPaged
             objectName: "readerComicPaged"
@@ -535,8 +542,13 @@ FocusScope {
                         id: zoomBox
                         width: view.contentWidth
                         height: view.contentHeight
+                        // Unzoomed, the page fits between the bars.
+                        readonly property bool fitted: view.contentHeight <= view.height + 0.5
+                        readonly property real topInset: fitted ? surface.comicTopInset : 0
+                        readonly property real bottomInset: fitted ? surface.comicBottomInset : 0
                         Row {
                             anchors.centerIn: parent
+                            anchors.verticalCenterOffset: (zoomBox.topInset - zoomBox.bottomInset) / 2
                             layoutDirection: reader.comic.rtl ? Qt.RightToLeft : Qt.LeftToRight
                             spacing: reader.comic.spreadActive ? 8 : 0
                             Repeater {
@@ -545,7 +557,7 @@ FocusScope {
                                     required property int index
                                     readonly property int pageIndex: view.first + index
                                     width: reader.comic.spreadActive ? (zoomBox.width - 8) / 2 : zoomBox.width
-                                    height: zoomBox.height
+                                    height: Math.max(0, zoomBox.height - zoomBox.topInset - zoomBox.bottomInset)
                                     Image {
                                         id: comicImage
                                         objectName: "readerComicPage" + parent.pageIndex
@@ -603,6 +615,8 @@ FocusScope {
             id: comicStrip
             objectName: "readerComicStrip"
             anchors.fill: parent
+            topMargin: surface.comicTopInset
+            bottomMargin: surface.comicBottomInset
             visible: !reader.preparing && reader.mode === BookReaderScreenModel.Comic
                      && reader.comic.layout === ComicReaderState.Vertical
             model: reader.mode === BookReaderScreenModel.Comic && reader.comic.layout === ComicReaderState.Vertical
@@ -775,7 +789,7 @@ FocusScope {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 6
                         Repeater {
-                            model: ["Single", "Two-page", "Vertical"]
+                            model: [L10n.tr.comicLayoutSingle, L10n.tr.comicLayoutTwoPage, L10n.tr.comicLayoutVertical]
                             delegate: ReaderPill {
                                 required property string modelData
                                 required property int index

@@ -39,14 +39,17 @@ Rectangle {
             id: labels
             width: parent.width
             height: 16
+            // At the reading side's start and end: anchored, they mirror.
             Text {
                 objectName: "readerLeadingLabel"
+                anchors.left: parent.left
                 text: bar.leadingLabel
                 textFormat: Text.PlainText
                 color: bar.muted
                 font.pixelSize: 11
             }
             Text {
+                objectName: "readerTrailingLabel"
                 anchors.right: parent.right
                 text: bar.trailingLabel
                 textFormat: Text.PlainText
@@ -62,7 +65,7 @@ Rectangle {
                 id: previousButton
                 objectName: "readerPreviousButton"
                 anchors { left: parent.left; verticalCenter: parent.verticalCenter }
-                icon: "chevron_left"
+                icon: LayoutMirroring.enabled ? "chevron_right" : "chevron_left"
                 label: "Previous"
                 color: bar.foreground
                 enabled: bar.hasPrevious
@@ -87,8 +90,11 @@ Rectangle {
                     height: 3
                     radius: 1.5
                     color: Qt.rgba(bar.foreground.r, bar.foreground.g, bar.foreground.b, 0.25)
+                    // Filled from the slider's start: the right in right to left.
                     Rectangle {
-                        width: slider.visualPosition * parent.width
+                        objectName: "readerSliderFill"
+                        width: slider.position * parent.width
+                        x: slider.mirrored ? parent.width - width : 0
                         height: parent.height
                         radius: 1.5
                         color: bar.accent
@@ -109,7 +115,7 @@ Rectangle {
                 id: nextButton
                 objectName: "readerNextButton"
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                icon: "chevron_right"
+                icon: LayoutMirroring.enabled ? "chevron_left" : "chevron_right"
                 label: "Next"
                 color: bar.foreground
                 enabled: bar.hasNext

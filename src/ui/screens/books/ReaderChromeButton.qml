@@ -50,6 +50,9 @@ FocusScope {
     Row {
         visible: root.textGlyph
         anchors.centerIn: parent
+        // The Latin "Aa" reads the same in every language.
+        layoutDirection: Qt.LeftToRight
+        LayoutMirroring.enabled: false
         Text { text: "A"; textFormat: Text.PlainText; color: root.color; font.pixelSize: 20; font.weight: Font.DemiBold; anchors.baseline: small.baseline }
         Text { id: small; text: "a"; textFormat: Text.PlainText; color: root.color; font.pixelSize: 14; font.weight: Font.DemiBold }
     }

@@ -52,6 +52,8 @@ Rectangle {
                 width: parent.width - 4
                 text: bar.title
                 textFormat: Text.PlainText
+                // At the reading side's start, whatever the title's script.
+                horizontalAlignment: Text.AlignLeft
                 color: bar.foreground
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
@@ -64,6 +66,7 @@ Rectangle {
                 width: parent.width - 4
                 text: bar.subtitle
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 color: bar.muted
                 font.pixelSize: 11
                 elide: Text.ElideRight

@@ -128,6 +128,7 @@ FocusScope {
             id: modernLayout
             ModernDetailContent {
                 screenModel: detailModel
+                navbarAllowed: detailScreen.navbarAllowed
                 viewModel: detailScreen.vm
                 compact: detailScreen.compact
                 tv: detailScreen.tv

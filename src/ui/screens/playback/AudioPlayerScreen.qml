@@ -319,6 +319,8 @@ FocusScope {
     component Transport: Row {
         id: transport
         property bool keyFocus: false
+        // Play/pause takes the focus first (the phone, where each button takes it).
+        property bool playTakesFocus: false
         readonly property real slot: width / 5
         IconButton {
             objectName: "transportShuffle"
@@ -345,6 +347,7 @@ FocusScope {
                 id: play
                 objectName: "transportPlayPause"
                 anchors.centerIn: parent
+                focus: transport.playTakesFocus
                 icon: page.ready && page.st.playing ? "pause" : "play_arrow"
                 label: page.ready && page.st.playing ? L10n.tr.pause : L10n.tr.play
                 size: 36
@@ -759,11 +762,12 @@ FocusScope {
 
     // ---- phone layout ------------------------------------------------------
 
-    Item {
+    FocusScope {
         id: phone
         objectName: "audioPhoneLayout"
         anchors.fill: parent
         visible: page.ready && !page.st.wide && !page.st.audiobookView
+        focus: visible
         readonly property bool split: page.ready && !page.st.showQueue && page.st.lyrics.available && width > height
 
         Item {
@@ -853,6 +857,7 @@ FocusScope {
         }
         Transport {
             id: phoneTransport
+            playTakesFocus: true
             anchors.bottom: switcher.visible ? switcher.top : parent.bottom
             anchors.bottomMargin: 8
             x: 16

@@ -50,9 +50,10 @@ public:
     void togglePlayPause();
     // Kept within the item; reveal shows the display.
     void seekRelative(qint64 deltaMs, bool reveal = true);
-    // By the viewer's skip lengths.
-    void skipBackward() { skipBy(-m_transport.skipBackMs()); }
-    void skipForward() { skipBy(m_transport.skipForwardMs()); }
+    // The seek buttons, by the viewer's skip lengths: the display shows and
+    // the keys stay on the button pressed.
+    void skipBackward() { seekRelative(-m_transport.skipBackMs()); }
+    void skipForward() { seekRelative(m_transport.skipForwardMs()); }
     // A seek by the keys' skip: TV shows the display with the seek bar focused.
     void skipBy(qint64 deltaMs);
     void stepPlaybackSpeed(int direction);

@@ -17,6 +17,9 @@ FocusScope {
     property bool compact: false
     property bool tv: false
     property bool routeActive: true
+    // Whether a navigation bar stands beside the page to take the keys
+    // (album and playlist pages outside compact layouts stand without one).
+    property bool navbarAllowed: true
     readonly property alias page: pageModel
     readonly property alias actionRow: actions
     readonly property alias tabBar: tabs
@@ -414,9 +417,9 @@ FocusScope {
                             logic.hasRight: root.cardBeside
                             Connections {
                                 target: overview.logic
-                                function onUp() { NavigationChrome.focusNavbar() }
+                                function onUp() { if (root.navbarAllowed) NavigationChrome.focusNavbar() }
                                 function onDown() { root.focusPrimary() }
-                                function onLeft() { NavigationChrome.focusNavbar() }
+                                function onLeft() { if (root.navbarAllowed) NavigationChrome.focusNavbar() }
                                 function onRight() { root.focusUpNext() }
                                 function onNavbarRequested() { NavigationChrome.focusNavbar() }
                                 function onBackCollapsed() { if (root.screenModel) root.screenModel.noteBackCollapse() }
@@ -443,12 +446,13 @@ FocusScope {
                             edgeBeside: root.cardBeside
                             compact: root.compact
                             screenModel: root.screenModel
-                            sidebarAction: () => { if (pageModel.navbarLeft) NavigationChrome.focusNavbar() }
+                            sidebarAction: () => { if (pageModel.navbarLeft && root.navbarAllowed) NavigationChrome.focusNavbar() }
                             focusedAction: (overflow) => root.scrollTo(0)
+                            // Without a bar above, Up at the top keeps the keys on the row.
                             upAction: () => {
                                 if (overview.visible && overview.overflows)
                                     overview.forceActiveFocus()
-                                else
+                                else if (root.navbarAllowed)
                                     NavigationChrome.focusNavbar()
                             }
                             downAction: () => { if (pageModel.heading.length > 0) body.enter(); else root.focusSelectedTab() }

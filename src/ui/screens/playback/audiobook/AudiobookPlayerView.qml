@@ -521,6 +521,8 @@ FocusScope {
             width: 68
             height: 68
             activeFocusOnTab: !view.keys
+            // Where the controls take the focus, play/pause takes it first.
+            focus: !view.keys
             Accessible.role: Accessible.Button
             Accessible.name: view.ready && view.book.playing ? L10n.tr.pause : L10n.tr.play
             Accessible.onPressAction: view.book.togglePlay()
@@ -1020,17 +1022,19 @@ FocusScope {
         id: keyNode
         objectName: "audiobookKeys"
         anchors.fill: parent
-        focus: true
+        // On the phone the controls take the focus themselves.
+        focus: view.keys
         // It holds the keys; the rings are drawn on the controls it steers.
         readonly property bool drawsFocusOnControls: true
         Keys.onPressed: event => { event.accepted = view.ready && view.book.navigation.handleKeyEvent(event) }
     }
 
-    Item {
+    FocusScope {
         id: stacked
         objectName: "audiobookStacked"
         anchors.fill: parent
         visible: view.ready && !view.book.drawer.wide
+        focus: visible && !view.keys
         Header { id: stackedHeader; width: parent.width; split: false }
         Flickable {
             id: stackedScroll
@@ -1059,11 +1063,12 @@ FocusScope {
         }
     }
 
-    Item {
+    FocusScope {
         id: split
         objectName: "audiobookSplit"
         anchors.fill: parent
         visible: view.ready && view.book.drawer.wide
+        focus: visible && !view.keys
         Header { id: splitHeader; width: parent.width; split: true }
         Row {
             id: splitRow
