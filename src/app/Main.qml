@@ -42,7 +42,6 @@ Window {
 
         RouterView {
             id: pages
-            objectName: "routerView"
             anchors.fill: parent
         }
 

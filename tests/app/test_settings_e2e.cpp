@@ -772,59 +772,6 @@ private slots:
                                   qPrintable(QStringLiteral("%1 cards, %2 marked").arg(playedCards().first).arg(playedCards().second)), 5000);
     }
 
-    // Personalization, General Style by keys: Page Transitions "None"
-    // brings the next page in at once; back at "Fade (Medium)" it arrives
-    // through its transition again.
-    void pageTransitionsNoneBringsPagesAtOnce()
-    {
-        if (phone())
-            QSKIP("driven by keys on TV and desktop");
-        const auto preferences = m_app->registry().get<UserPreferences>();
-        const auto restore = qScopeGuard([&] {
-            awaitTask(preferences->set(UserPreferences::pageTransitionSpeed, pref::PageTransitionSpeed::medium));
-        });
-        QVERIFY2(openPanel(), qPrintable(focusedName()));
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_1"), 5000);
-        press(Qt::Key_Down);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_2"), 5000);
-        press(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("generalStyleEntry"), 5000);
-        QTest::qWait(300);
-        press(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("interfaceStyleTile"), 5000);
-        QTest::qWait(300);
-        QVERIFY2(pressDownUntil(QStringLiteral("pageTransitionsTile"), 40), qPrintable(focusedName()));
-        press(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("pickerOption_off")), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("pickerOption_medium"), 5000);
-        QVERIFY2(pressDownUntil(QStringLiteral("pickerOption_off"), 5), qPrintable(focusedName()));
-        press(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("pickerOption_off")), 5000);
-        QCOMPARE(preferences->get(UserPreferences::pageTransitionSpeed), pref::PageTransitionSpeed::off);
-        press(Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("generalStyleScreen")), 5000);
-        press(Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("personalizationScreen")), 5000);
-        press(Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!sheetOpen(), 5000);
-
-        QObject *view = m_window->findChild<QObject *>(QStringLiteral("routerView"));
-        QVERIFY(view);
-        AppRouter &router = m_app->navigation().router();
-        QTRY_VERIFY_WITH_TIMEOUT(!view->property("busy").toBool(), 5000);
-        router.push(QStringLiteral("/favorites"));
-        QCOMPARE(router.path(), QStringLiteral("/favorites"));
-        QVERIFY(!view->property("busy").toBool());
-        router.pop();
-        QVERIFY(!view->property("busy").toBool());
-        awaitTask(preferences->set(UserPreferences::pageTransitionSpeed, pref::PageTransitionSpeed::medium));
-        router.push(QStringLiteral("/favorites"));
-        QVERIFY(view->property("busy").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(!view->property("busy").toBool(), 5000);
-        router.pop();
-        QTRY_COMPARE_WITH_TIMEOUT(router.path(), QStringLiteral("/home"), 5000);
-    }
-
     // IMDb Lists by keys: a chart the plugin does not deliver stays off with
     // its failure said; one it delivers is switched on in home's sections.
     void imdbChartSwitchesOnlyWhenDelivered()

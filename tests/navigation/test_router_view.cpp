@@ -1,6 +1,3 @@
-#include "preference/secret_store.h"
-#include "preference/user_preferences.h"
-#include "ui/components/settings/preferences_qml.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/connectivity_listener.h"
 #include "ui/navigation/frame_scheduler.h"
@@ -9,11 +6,7 @@
 #include "util/focus/global_key_filter.h"
 #include "ui/navigation/route_observers.h"
 
-#include "fakes/await_task.h"
 #include "fakes/fake_clock.h"
-
-#include <qml_singletons/qml_singletons.h>
-#include <typed_preference_store/preference_store.h>
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -69,10 +62,6 @@ class TestRouterView : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<PreferenceStore> m_store;
-    std::unique_ptr<UserPreferences> m_preferences;
-    std::unique_ptr<PreferencesQml> m_preferencesQml;
     QQmlEngine *m_engine = nullptr;
     std::unique_ptr<QObject> m_root;
     QQuickItem *m_view = nullptr;
@@ -85,14 +74,7 @@ private:
 private slots:
     void init()
     {
-        QVERIFY(m_dir.isValid());
-        QFile::remove(m_dir.filePath(QStringLiteral("preferences.json")));
-        m_store = std::make_unique<PreferenceStore>(m_dir.filePath(QStringLiteral("preferences.json")));
-        m_store->initBlocking();
-        m_preferences = std::make_unique<UserPreferences>(*m_store, std::make_shared<MemorySecretStore>());
-        m_preferencesQml = std::make_unique<PreferencesQml>(m_preferences.get());
         m_engine = new QQmlEngine(this);
-        provideQmlSingleton(m_engine, m_preferencesQml.get());
         m_engine->addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(m_engine);
         component.setData(kScene, QUrl(QStringLiteral("qrc:/test/Scene.qml")));
@@ -110,9 +92,6 @@ private slots:
         m_root.reset();
         delete m_router;
         delete m_engine;
-        m_preferencesQml.reset();
-        m_preferences.reset();
-        m_store.reset();
     }
 
     // The singletons are the parts of the navigation the engine was given, or
@@ -271,59 +250,6 @@ QtObject {
         QCOMPARE(depth(), 1);
         QCOMPARE(top(), home);
         QCOMPARE(shownScreen(top()), QStringLiteral("HomeScreen"));
-    }
-
-    // A pushed page fades in as it grows from the speed's size while the
-    // page under it stays as it is; a popped page shrinks away over the
-    // page it uncovers, which never moved. Off: at once. The speed is read
-    // as it changes, with the stack already shown.
-    void pagesComeAndGoAtTheChosenTransitionSpeed_data()
-    {
-        QTest::addColumn<pref::PageTransitionSpeed>("speed");
-        QTest::addColumn<double>("startScale"); // 0: no transition
-        QTest::newRow("slow") << pref::PageTransitionSpeed::slow << 0.9;
-        QTest::newRow("medium") << pref::PageTransitionSpeed::medium << 0.94;
-        QTest::newRow("fast") << pref::PageTransitionSpeed::fast << 0.97;
-        QTest::newRow("off") << pref::PageTransitionSpeed::off << 0.0;
-    }
-    void pagesComeAndGoAtTheChosenTransitionSpeed()
-    {
-        QFETCH(pref::PageTransitionSpeed, speed);
-        QFETCH(double, startScale);
-        m_router->go("/home");
-        QTRY_VERIFY(settled());
-        QQuickItem *home = top();
-        tarvo::test::awaitTask(m_preferences->set(UserPreferences::pageTransitionSpeed, speed));
-        const auto untouched = [](QQuickItem *page) {
-            return page && page->isVisible() && page->opacity() == 1 && page->scale() == 1 && page->x() == 0;
-        };
-
-        m_router->push("/favorites");
-        QQuickItem *arriving = top();
-        QVERIFY(arriving && arriving != home);
-        if (startScale == 0) {
-            QVERIFY(settled());
-            QVERIFY(untouched(arriving));
-        } else {
-            QVERIFY(!settled());
-            QCOMPARE(arriving->scale(), startScale);
-            QCOMPARE(arriving->opacity(), 0.0);
-            QVERIFY(untouched(home));
-            QTRY_VERIFY(settled());
-            QVERIFY(untouched(arriving));
-        }
-
-        m_router->pop();
-        QCOMPARE(top(), home);
-        QVERIFY(untouched(home));
-        if (startScale > 0) {
-            QVERIFY(!settled());
-            QTRY_VERIFY(settled());
-            QVERIFY(untouched(home));
-        } else {
-            QVERIFY(settled());
-        }
-        QCOMPARE(depth(), 1);
     }
 
     void goRebuildsTheStack()

@@ -4,44 +4,16 @@ import TarvoTV
 
 // A page stack that follows a list of router entries (pages or shells). Items
 // that stay at the same place are kept; the rest are popped and the new ones
-// pushed. A page arriving on top fades in as it grows to its size, one
-// leaving fades out as it shrinks, at the user's page transition speed; the
-// page under them stays still. Full-screen pages, and every page while the
-// transitions are off, come and go without a transition.
+// pushed. Full-screen pages come and go without a transition.
 StackView {
     id: stack
 
     property var entries: []
     property bool ready: false
 
-    PageTransitionStyle { id: look }
-    pushEnter: arriving
-    replaceEnter: arriving
-    pushExit: resting
-    replaceExit: resting
-    popEnter: resting
-    popExit: leaving
-    Transition {
-        id: arriving
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: look.enterDuration; easing.type: look.enterCurve }
-        NumberAnimation { property: "scale"; from: look.startScale; to: 1; duration: look.enterDuration; easing.type: look.enterCurve }
-        PauseAnimation { duration: look.duration }
-    }
-    Transition {
-        id: leaving
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: look.leaveDuration; easing.type: look.leaveCurve }
-        NumberAnimation { property: "scale"; from: 1; to: look.startScale; duration: look.leaveDuration; easing.type: look.leaveCurve }
-        PauseAnimation { duration: look.duration }
-    }
-    // Shown as it is until the page over it has arrived or left.
-    Transition {
-        id: resting
-        PauseAnimation { duration: look.duration }
-    }
-
-    // A click on a page that is still arriving reaches it. (The transitions
-    // grow and shrink the pages' pictures: meanwhile a page takes the
-    // pointer where it comes to rest.)
+    // A click on a page that is still sliding in reaches it. (The slides
+    // move the pages' pictures: meanwhile a page takes the pointer where it
+    // comes to rest.)
     PageStackPointer { stack: stack }
 
     onEntriesChanged: sync()
@@ -108,7 +80,7 @@ StackView {
 
         const outgoing = depth > 0 ? get(depth - 1, StackView.DontLoad) : null
         const incoming = count > 0 ? entryAt(list, count - 1) : null
-        const still = !look.animated || !outgoing || !incoming
+        const still = !outgoing || !incoming
                       || (outgoing.entry && outgoing.entry.fullScreen) || incoming.fullScreen
         let fresh = []
         for (let i = keep; i < count; ++i) {
