@@ -29,6 +29,7 @@ inline const QStringList kContentPluginRoutes = {
     "GET /Velkora/Items/{itemId}/Similar",
     "GET /Velkora/Collections/{collectionId}/Order",
     "GET /Velkora/Tmdb/NextEpisode",
+    "GET /Velkora/MdbList/Ratings",
     "GET /Velkora/Tmdb/ProductionCompanies",
     "GET /Velkora/Tmdb/StudioImage/{companyId}",
     "GET /Velkora/Ping",
