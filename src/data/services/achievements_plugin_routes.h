@@ -69,6 +69,16 @@ QCoro::Task<std::optional<Json>> pluginGet(std::shared_ptr<PluginHttp> http, QSt
                                            Query query);
 QCoro::Task<std::optional<Json>> getMap(Target t, QString route, Query query = {});
 QCoro::Task<std::vector<Json>> getList(Target t, QString route, Query query = {});
+// GET of a plugin route whose map answer reads as R (its `fromJson`): none
+// on any failure or an answer the reader refuses.
+template <typename R>
+QCoro::Task<std::optional<R>> getRecord(Target t, QString route, Query query = {})
+{
+    const std::optional<Json> answer = co_await getMap(std::move(t), std::move(route), std::move(query));
+    if (!answer)
+        co_return std::nullopt;
+    co_return readSafely<R>([&answer] { return R::fromJson(*answer); });
+}
 
 // Query lists made outside any co_await expression: g++ 12 copies the array
 // behind a braced list there into the coroutine frame and fails.

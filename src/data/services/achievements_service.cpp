@@ -287,11 +287,7 @@ QCoro::Task<std::optional<BadgeChase>> AchievementsService::fetchBadgeChase(std:
     const std::optional<QString> badge = plugin_route::segmentOf(badgeId);
     if (!t || !badge)
         co_return std::nullopt;
-    const std::optional<Json> answer =
-        co_await plugin_route::getMap(*t, t->me() + QStringLiteral("chase/") + *badge, plugin_route::param(QStringLiteral("limit"), QStringLiteral("10")));
-    if (!answer)
-        co_return std::nullopt;
-    co_return plugin_route::readSafely<BadgeChase>([&answer] { return BadgeChase::fromJson(*answer); });
+    co_return co_await plugin_route::getRecord<BadgeChase>(*t, t->me() + QStringLiteral("chase/") + *badge, plugin_route::param(QStringLiteral("limit"), QStringLiteral("10")));
 }
 
 QCoro::Task<std::optional<PowerUpState>> AchievementsService::fetchPowerUps(std::shared_ptr<MediaServerClient> client)
@@ -299,10 +295,7 @@ QCoro::Task<std::optional<PowerUpState>> AchievementsService::fetchPowerUps(std:
     const std::optional<plugin_route::Target> t = m_routes->ofUser(client);
     if (!t)
         co_return std::nullopt;
-    const std::optional<Json> answer = co_await plugin_route::getMap(*t, t->me() + QStringLiteral("powerups"));
-    if (!answer)
-        co_return std::nullopt;
-    co_return plugin_route::readSafely<PowerUpState>([&answer] { return PowerUpState::fromJson(*answer); });
+    co_return co_await plugin_route::getRecord<PowerUpState>(*t, t->me() + QStringLiteral("powerups"));
 }
 
 QCoro::Task<std::optional<CosmeticLoadout>> AchievementsService::fetchCosmetics(std::shared_ptr<MediaServerClient> client)
@@ -385,10 +378,7 @@ AchievementsService::fetchPublicProfile(std::shared_ptr<MediaServerClient> clien
     const std::optional<QString> user = plugin_route::segmentOf(userId);
     if (!t || !user)
         co_return std::nullopt;
-    const std::optional<Json> answer = co_await plugin_route::getMap(*t, QStringLiteral("profiles/") + *user + QStringLiteral("/summary"));
-    if (!answer)
-        co_return std::nullopt;
-    co_return plugin_route::readSafely<PublicProfile>([&answer] { return PublicProfile::fromJson(*answer); });
+    co_return co_await plugin_route::getRecord<PublicProfile>(*t, QStringLiteral("profiles/") + *user + QStringLiteral("/summary"));
 }
 
 QCoro::Task<std::vector<SocialUser>> AchievementsService::fetchServerUsers(std::shared_ptr<MediaServerClient> client)
@@ -445,10 +435,7 @@ QCoro::Task<std::optional<FriendsList>> AchievementsService::fetchFriends(std::s
     const std::optional<plugin_route::Target> t = m_routes->ofUser(client);
     if (!t)
         co_return std::nullopt;
-    const std::optional<Json> answer = co_await plugin_route::getMap(*t, t->me() + QStringLiteral("friends"));
-    if (!answer)
-        co_return std::nullopt;
-    co_return plugin_route::readSafely<FriendsList>([&answer] { return FriendsList::fromJson(*answer); });
+    co_return co_await plugin_route::getRecord<FriendsList>(*t, t->me() + QStringLiteral("friends"));
 }
 
 QCoro::Task<std::optional<std::vector<ChatThread>>>
@@ -476,10 +463,7 @@ AchievementsService::fetchUnlockToastSettings(std::shared_ptr<MediaServerClient>
     const std::optional<plugin_route::Target> t = m_routes->ofUser(client);
     if (!t)
         co_return std::nullopt;
-    const std::optional<Json> answer = co_await plugin_route::getMap(*t, t->me() + QStringLiteral("preferences"));
-    if (!answer)
-        co_return std::nullopt;
-    co_return plugin_route::readSafely<UnlockToastSettings>([&answer] { return UnlockToastSettings::fromJson(*answer); });
+    co_return co_await plugin_route::getRecord<UnlockToastSettings>(*t, t->me() + QStringLiteral("preferences"));
 }
 
 QCoro::Task<std::optional<Json>> AchievementsService::fetchUnlocksSince(std::shared_ptr<MediaServerClient> client,
@@ -555,11 +539,7 @@ QCoro::Task<std::optional<AchievementRecap>> AchievementsService::fetchRecap(std
     const std::optional<plugin_route::Target> t = m_routes->ofUser(client);
     if (!t)
         co_return std::nullopt;
-    const std::optional<Json> answer =
-        co_await plugin_route::getMap(*t, t->me() + QStringLiteral("recap"), plugin_route::param(QStringLiteral("period"), period));
-    if (!answer)
-        co_return std::nullopt;
-    co_return plugin_route::readSafely<AchievementRecap>([&answer] { return AchievementRecap::fromJson(*answer); });
+    co_return co_await plugin_route::getRecord<AchievementRecap>(*t, t->me() + QStringLiteral("recap"), plugin_route::param(QStringLiteral("period"), period));
 }
 
 QCoro::Task<std::optional<QByteArray>> AchievementsService::fetchAttachment(std::shared_ptr<MediaServerClient> client,
