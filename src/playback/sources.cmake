@@ -52,6 +52,7 @@ list(APPEND TARVO_APP_SOURCES
   playback/syncplay/syncplay_alignment.h playback/syncplay/syncplay_alignment.cpp
   playback/syncplay/syncplay_transport.h playback/syncplay/syncplay_transport.cpp
   playback/backend/mpv_player_backend.h playback/backend/mpv_player_backend.cpp
+  playback/backend/engine_filters.h playback/backend/engine_filters.cpp
   playback/video/mpv_video_output.h playback/video/mpv_video_output.cpp
   playback/video/mpv_video_item.h playback/video/mpv_video_item.cpp
 )

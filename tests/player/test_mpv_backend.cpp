@@ -5,6 +5,7 @@
 // volume, zoom and subtitle style, and bad inputs that must leave the backend
 // ready for the next open.
 #include "playback/backend/mpv_player_backend.h"
+#include "playback/backend/engine_filters.h"
 #include "playback/engine/mpv_core.h"
 #include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
@@ -40,6 +41,18 @@ MpvPlayerBackend::Options headless(const QString &downloads = {})
         options.localMediaFolders = {downloads};
     return options;
 }
+
+// The viewer's settings in a file of their own, for one backend.
+struct BackendPreferences {
+    QTemporaryDir dir;
+    PreferenceStore store{dir.filePath(QStringLiteral("preferences.json"))};
+    std::shared_ptr<UserPreferences> preferences;
+    BackendPreferences()
+    {
+        store.initBlocking();
+        preferences = std::make_shared<UserPreferences>(store);
+    }
+};
 
 } // namespace
 
@@ -218,15 +231,19 @@ private slots:
     // The audio output follows what the device profile advertises (codecs
     // passed through, the stereo downmix), and a stream's loudness gain is
     // one filter of the engine, replaced per file.
+    // Night mode's compressor follows the gain, in a filter of its own.
     void audioOutputFollowsTheProfile_data()
     {
         QTest::addColumn<bool>("downmix");
         QTest::addColumn<QString>("spdif");
         QTest::addColumn<QString>("channels");
         QTest::addColumn<double>("gain");
-        QTest::newRow("pass-through") << false << QStringLiteral("ac3,eac3") << QStringLiteral("auto-safe") << -6.5;
-        QTest::newRow("stereo downmix") << true << QString() << QStringLiteral("stereo") << 3.25;
-        QTest::newRow("no gain") << false << QStringLiteral("ac3,eac3") << QStringLiteral("auto-safe") << qQNaN();
+        QTest::addColumn<bool>("nightMode");
+        QTest::newRow("pass-through") << false << QStringLiteral("ac3,eac3") << QStringLiteral("auto-safe") << -6.5 << false;
+        QTest::newRow("stereo downmix") << true << QString() << QStringLiteral("stereo") << 3.25 << false;
+        QTest::newRow("no gain") << false << QStringLiteral("ac3,eac3") << QStringLiteral("auto-safe") << qQNaN() << false;
+        QTest::newRow("gain, night mode") << false << QStringLiteral("ac3,eac3") << QStringLiteral("auto-safe") << 2.0 << true;
+        QTest::newRow("night mode alone") << true << QString() << QStringLiteral("stereo") << qQNaN() << true;
     }
     void audioOutputFollowsTheProfile()
     {
@@ -234,6 +251,7 @@ private slots:
         QFETCH(QString, spdif);
         QFETCH(QString, channels);
         QFETCH(double, gain);
+        QFETCH(bool, nightMode);
         QTemporaryDir dir;
         PreferenceStore store(dir.filePath(QStringLiteral("preferences.json")));
         store.initBlocking();
@@ -242,6 +260,7 @@ private slots:
         awaitTask(preferences->set(UserPreferences::ac3PassthroughEnabled, true));
         awaitTask(preferences->set(UserPreferences::eac3PassthroughEnabled, true));
         awaitTask(preferences->set(UserPreferences::downmixToStereo, downmix));
+        awaitTask(preferences->set(UserPreferences::audioNightMode, nightMode));
         m_backend = std::make_unique<MpvPlayerBackend>(preferences, headless());
         for (int round = 0; round < 2; ++round) { // a second file replaces the filter, never adds one
             MediaOpenRequest r = request(0);
@@ -254,10 +273,12 @@ private slots:
             for (const QVariant &f : engine("af").toList())
                 filters << f.toMap().value(QStringLiteral("label")).toString() + QLatin1Char('=')
                                + f.toMap().value(QStringLiteral("params")).toMap().value(QStringLiteral("graph")).toString();
-            if (qIsNaN(gain))
-                QVERIFY2(filters.isEmpty(), qPrintable(filters.join(QLatin1Char(';'))));
-            else
-                QCOMPARE(filters, QStringList{QStringLiteral("normgain=volume=%1dB").arg(gain, 0, 'f', 2)});
+            QStringList expected;
+            if (!qIsNaN(gain))
+                expected << QStringLiteral("normgain=volume=%1dB").arg(gain, 0, 'f', 2);
+            if (nightMode)
+                expected << QStringLiteral("nightmode=acompressor=threshold=0.1:ratio=4:attack=10:release=250:makeup=2");
+            QCOMPARE(filters, expected);
         }
         QVERIFY(m_backend->isPlaying());
     }
@@ -737,11 +758,16 @@ private slots:
         QCOMPARE(engine("volume-max").toDouble(), 150.0);
     }
 
-    // The picture's transfer decides the HDR status; without a native HDR
-    // window it never becomes active. A display switch switches the video
-    // output off and on again, and the picture plays on.
+    // The picture's transfer and the native HDR output setting decide the
+    // HDR status; without a native HDR window it never becomes active. A
+    // display switch switches the video output off and on again, and the
+    // picture plays on. The setting also tells the engine to hand the
+    // picture's colours to the display, and follows its changes at once.
     void hdrFollowsThePicture()
     {
+        BackendPreferences settings;
+        awaitTask(settings.preferences->set(UserPreferences::nativeHdrOutput, true));
+        m_backend = std::make_unique<MpvPlayerBackend>(settings.preferences, headless(downloads()));
         const QStringList episodes = m_server->itemIds(QStringLiteral("Episode"));
         QVERIFY(!episodes.isEmpty());
         const QString media = m_dir.filePath(QStringLiteral("media"));
@@ -758,6 +784,17 @@ private slots:
         QVERIFY(openAndWait(pq));
         QTRY_COMPARE_WITH_TIMEOUT(m_backend->hdrOutputStatus(), HdrOutputStatus::displayNotInHdrMode, 20000);
         QCOMPARE(m_backend->isCurrentOutputHdr(), std::nullopt);
+        QCOMPARE(engine("target-colorspace-hint").toBool(), true);
+
+        // Turned off while the picture plays, and on again.
+        awaitTask(settings.preferences->set(UserPreferences::nativeHdrOutput, false));
+        QCOMPARE(m_backend->hdrOutputStatus(), HdrOutputStatus::disabledByPreference);
+        QTRY_COMPARE_WITH_TIMEOUT(engine("target-colorspace-hint").toBool(), false, 10000);
+        m_backend->refreshNativeHdrForDisplayState();
+        QVERIFY(!m_backend->hdrOutput().renegotiationPending());
+        awaitTask(settings.preferences->set(UserPreferences::nativeHdrOutput, true));
+        QCOMPARE(m_backend->hdrOutputStatus(), HdrOutputStatus::displayNotInHdrMode);
+        QTRY_COMPARE_WITH_TIMEOUT(engine("target-colorspace-hint").toBool(), true, 10000);
 
         QSignalSpy renegotiating(m_backend.get(), &MpvPlayerBackend::renegotiatingChanged);
         // A clip without sound has no stream while its picture is off: the
@@ -787,6 +824,92 @@ private slots:
         QVERIFY(openAndWait(request(0)));
         QTRY_COMPARE_WITH_TIMEOUT(m_backend->hdrOutputStatus(), HdrOutputStatus::contentIsSdr, 20000);
         QVERIFY(status.count() >= 2);
+        // SDR content reads as such whatever the setting says.
+        awaitTask(settings.preferences->set(UserPreferences::nativeHdrOutput, false));
+        QCOMPARE(m_backend->hdrOutputStatus(), HdrOutputStatus::contentIsSdr);
+    }
+
+    // What a detector's reading of a 320x240 picture crops: bars alike on
+    // both sides only, and never most of the picture.
+    void cropFromAReading_data()
+    {
+        QTest::addColumn<QVariantMap>("reading");
+        QTest::addColumn<QRect>("crop"); // empty: none
+        const auto reading = [](int w, int h, int x, int y) {
+            return QVariantMap{{QStringLiteral("lavfi.cropdetect.w"), QString::number(w)},
+                               {QStringLiteral("lavfi.cropdetect.h"), QString::number(h)},
+                               {QStringLiteral("lavfi.cropdetect.x"), QString::number(x)},
+                               {QStringLiteral("lavfi.cropdetect.y"), QString::number(y)}};
+        };
+        QTest::newRow("letterbox") << reading(320, 136, 0, 52) << QRect(0, 52, 320, 136);
+        QTest::newRow("bars two lines apart") << reading(320, 136, 0, 50) << QRect(0, 50, 320, 136);
+        QTest::newRow("whole picture") << reading(320, 240, 0, 0) << QRect();
+        QTest::newRow("dark left edge only") << reading(294, 240, 26, 0) << QRect();
+        QTest::newRow("dark left edge, letterbox") << reading(294, 136, 26, 52) << QRect(0, 52, 320, 136);
+        QTest::newRow("a dark scene") << reading(100, 80, 110, 80) << QRect();
+        QTest::newRow("past the picture") << reading(320, 200, 0, 52) << QRect();
+        QTest::newRow("nothing seen") << QVariantMap() << QRect();
+        QTest::newRow("not numbers") << QVariantMap{{QStringLiteral("lavfi.cropdetect.w"), QStringLiteral("wide")}} << QRect();
+    }
+    void cropFromAReading()
+    {
+        QFETCH(QVariantMap, reading);
+        QFETCH(QRect, crop);
+        const std::optional<engine_filters::CropBox> box = engine_filters::cropFromReading(reading, 320, 240);
+        QCOMPARE(box.has_value(), !crop.isEmpty());
+        if (box)
+            QCOMPARE(QRect(box->x, box->y, box->width, box->height), crop);
+    }
+
+    // With the setting on, the bars encoded around a picture are found once
+    // it runs and cropped off; a picture without bars keeps its whole frame,
+    // as every picture does with the setting off. The next file starts
+    // without the last one's crop.
+    void cropsTheBlackBars_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QSize>("picture"); // in the middle of a 320x240 frame
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("letterbox") << true << QSize(320, 136) << QSize(320, 136);
+        QTest::newRow("pillarbox") << true << QSize(240, 240) << QSize(240, 240);
+        QTest::newRow("window box") << true << QSize(240, 180) << QSize(240, 180);
+        QTest::newRow("no bars") << true << QSize(320, 240) << QSize(320, 240);
+        QTest::newRow("letterbox, setting off") << false << QSize(320, 136) << QSize(320, 240);
+    }
+    void cropsTheBlackBars()
+    {
+        QFETCH(bool, on);
+        QFETCH(QSize, picture);
+        QFETCH(QSize, shown);
+        const QStringList episodes = m_server->itemIds(QStringLiteral("Episode"));
+        QVERIFY(episodes.size() >= 2);
+        const QString media = m_dir.filePath(QStringLiteral("media"));
+        QVERIFY(makeBarsClip(media + QLatin1Char('/') + episodes[1] + QStringLiteral(".mkv"), 20, picture.width(),
+                             picture.height()));
+        BackendPreferences settings;
+        awaitTask(settings.preferences->set(UserPreferences::cropBlackBars, on));
+        m_backend = std::make_unique<MpvPlayerBackend>(settings.preferences, headless());
+        MediaOpenRequest bars;
+        bars.url = m_server->baseUrl() + QStringLiteral("/Videos/") + episodes[1] + QStringLiteral("/stream?static=true");
+        const auto labels = [this] {
+            QStringList out;
+            for (const QVariant &f : engine("vf").toList())
+                out << f.toMap().value(QStringLiteral("label")).toString();
+            return out;
+        };
+        const auto shownSize = [this] {
+            return QSize(engine("video-out-params/w").toInt(), engine("video-out-params/h").toInt());
+        };
+        QVERIFY(openAndWait(bars));
+        QCOMPARE(labels().contains(QStringLiteral("bardetect")), on);
+        QTRY_VERIFY_WITH_TIMEOUT(!labels().contains(QStringLiteral("bardetect")), 20000);
+        QCOMPARE(labels().contains(QStringLiteral("barcrop")), shown != QSize(320, 240));
+        QTRY_COMPARE_WITH_TIMEOUT(shownSize(), shown, 10000);
+
+        awaitTask(settings.preferences->set(UserPreferences::cropBlackBars, false));
+        QVERIFY(openAndWait(bars));
+        QVERIFY(labels().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(shownSize(), QSize(320, 240), 10000);
     }
 };
 

@@ -1,5 +1,6 @@
-// The demo server's media: on a first start ffmpeg makes the two clips in
-// the data folder (two audio tracks, a subtitle track and chapters each),
+// The demo server's media: on a first start ffmpeg makes the three clips in
+// the data folder (two audio tracks, a subtitle track and chapters each; one
+// film's picture between black bars),
 // the films and episodes stream them (a transcode to MP4 the clips' MP4
 // copies), and the library's running times, chapters and resume points fit
 // them; a second start keeps the clips.
@@ -90,8 +91,10 @@ private slots:
             QVERIFY2(*ready, qPrintable(message));
         }
 
+        const DemoClip letterbox = DemoMedia::letterboxed(film);
+        QCOMPARE(letterbox.pictureHeight, 134);
         // Each clip: two audio tracks (English, French), English subtitles and its chapters.
-        for (const DemoClip &clip : {film, episode}) {
+        for (const DemoClip &clip : {film, letterbox, episode}) {
             const QJsonObject probe = probeMedia(QDir(data.path()).filePath(clip.fileName));
             QCOMPARE(streamsOf(probe, QStringLiteral("video")), 1);
             QCOMPARE(streamsOf(probe, QStringLiteral("audio")), 2);
@@ -102,7 +105,7 @@ private slots:
             QVERIFY2(qAbs(seconds - clip.seconds) < 1.0, qPrintable(QStringLiteral("%1: %2 s").arg(clip.fileName).arg(seconds)));
         }
         // Each clip's MP4 copy: its picture and both sound tracks, no subtitles.
-        for (const DemoClip &clip : {film, episode}) {
+        for (const DemoClip &clip : {film, letterbox, episode}) {
             const QJsonObject probe = probeMedia(QDir(data.path()).filePath(DemoMedia::transcodeFileName(clip)));
             QVERIFY2(probe.value(QStringLiteral("format")).toObject().value(QStringLiteral("format_name")).toString().contains(u"mp4"),
                      qPrintable(DemoMedia::transcodeFileName(clip)));
@@ -118,11 +121,14 @@ private slots:
         QNetworkAccessManager network;
         int films = 0;
         int episodes = 0;
+        int letterboxedFilms = 0;
         for (const nlohmann::json &item : server.library()["Items"]) {
             const std::string type = item.value("Type", "");
             if (type != "Movie" && type != "Episode")
                 continue;
-            const DemoClip &clip = type == "Movie" ? film : episode;
+            const bool letterboxed = item.value("Id", "") == DemoMedia::kLetterboxFilmId;
+            letterboxedFilms += letterboxed;
+            const DemoClip &clip = type != "Movie" ? episode : letterboxed ? letterbox : film;
             (type == "Movie" ? films : episodes)++;
             const qint64 runtime = qint64(clip.seconds) * 10'000'000;
             QCOMPARE(item.value("RunTimeTicks", 0LL), runtime);
@@ -161,6 +167,7 @@ private slots:
             }
         }
         QVERIFY(films > 0 && episodes > 0);
+        QCOMPARE(letterboxedFilms, 1);
 
         // A second start finds the clips and makes nothing.
         const QDateTime made = QFileInfo(QDir(data.path()).filePath(film.fileName)).lastModified();
@@ -169,13 +176,13 @@ private slots:
         again.prepare([&](bool ok, const QString &) { ready = ok; });
         QVERIFY(ready.value_or(false));
         for (const nlohmann::json &item : server.library()["Items"]) {
-            if (item.value("Type", "") == "Movie")
+            if (item.value("Type", "") == "Movie" && item.value("Id", "") != DemoMedia::kLetterboxFilmId)
                 QCOMPARE(item["MediaSources"][0].value("Size", 0LL), QFileInfo(QDir(data.path()).filePath(film.fileName)).size());
         }
         QCOMPARE(QFileInfo(QDir(data.path()).filePath(film.fileName)).lastModified(), made);
 
         // A folder from before the MP4 copies gets them, and keeps its clips.
-        for (const DemoClip &clip : {film, episode})
+        for (const DemoClip &clip : {film, letterbox, episode})
             QVERIFY(QFile::remove(QDir(data.path()).filePath(DemoMedia::transcodeFileName(clip))));
         ready.reset();
         DemoMedia upgraded(server, data.path(), film, episode);
@@ -185,7 +192,7 @@ private slots:
         });
         QTRY_VERIFY_WITH_TIMEOUT(ready.has_value(), 120000);
         QVERIFY2(*ready, qPrintable(message));
-        for (const DemoClip &clip : {film, episode})
+        for (const DemoClip &clip : {film, letterbox, episode})
             QVERIFY(QFileInfo(QDir(data.path()).filePath(DemoMedia::transcodeFileName(clip))).size() > 0);
         QCOMPARE(QFileInfo(QDir(data.path()).filePath(film.fileName)).lastModified(), made);
     }

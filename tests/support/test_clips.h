@@ -123,6 +123,21 @@ inline bool makeVideoClip(const QString &path, int width, int height, int second
                       path});
 }
 
+// A 320x240 H.264 Matroska clip, without sound, whose picture of the given
+// size lies in its middle between black bars (none at 320x240).
+inline bool makeBarsClip(const QString &path, int seconds, int pictureWidth = 320, int pictureHeight = 136)
+{
+    return runFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("testsrc2=duration=%1:size=%2x%3:rate=25,pad=320:240:%4:%5:black")
+                          .arg(seconds)
+                          .arg(pictureWidth)
+                          .arg(pictureHeight)
+                          .arg((320 - pictureWidth) / 2)
+                          .arg((240 - pictureHeight) / 2),
+                      QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
+                      QStringLiteral("-g"), QStringLiteral("25"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path});
+}
+
 // A tone as AAC in MP4 (a song for the music player).
 inline bool makeAudioClip(const QString &path, int seconds)
 {

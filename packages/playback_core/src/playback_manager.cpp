@@ -422,6 +422,11 @@ QCoro::Task<void> PlaybackManager::playItems(QList<QueueEntry> items, PlayOption
     co_await stopCurrentItem(true);
     if (!ticket)
         co_return;
+    if (options.startDelay > std::chrono::milliseconds::zero()) {
+        co_await m_clock->after(options.startDelay);
+        if (!ticket)
+            co_return;
+    }
 
     m_queue->setQueue(items, startIndex);
     m_sessionActive = true;

@@ -182,7 +182,7 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     r.registerSingleton<DirectPlayFailureResolver>(
         std::make_shared<DirectPlayFailureResolver>(&resolveDirectPlayFailureDetails));
     r.registerSingleton<DeviceProfileSource>(std::make_shared<ManagerDeviceProfileSource>(manager));
-    r.registerSingleton(std::make_shared<PlayStartService>(manager));
+    r.registerSingleton(std::make_shared<PlayStartService>(manager, preferences));
 
     r.registerLazySingleton<AudiobookBookmarksService>(
         [&r] {

@@ -1,5 +1,7 @@
 #include "playback/backend/mpv_player_backend.h"
 
+#include "playback/backend/engine_filters.h"
+
 #include "playback/engine/mpv_api.h"
 #include "playback/engine/mpv_conf.h"
 #include "l10n/app_localizations.h"
@@ -122,6 +124,17 @@ MpvPlayerBackend::MpvPlayerBackend(std::shared_ptr<UserPreferences> preferences,
     m_hdr = std::make_unique<HdrOutput>(m_options.clock, std::move(hooks));
     connect(m_hdr.get(), &HdrOutput::statusChanged, this, &MpvPlayerBackend::hdrOutputStatusChanged);
     connect(m_hdr.get(), &HdrOutput::renegotiatingChanged, this, &MpvPlayerBackend::renegotiatingChanged);
+    if (m_preferences) {
+        // The native HDR output follows its setting at once: the engine tells
+        // the display the picture's colours where its output can.
+        const auto followHdrSetting = [this] {
+            const bool on = m_preferences->get(UserPreferences::nativeHdrOutput);
+            m_hdr->setOutputEnabled(on);
+            setEngineProperty("target-colorspace-hint", on);
+        };
+        followHdrSetting();
+        m_preferences->watch(this, followHdrSetting, UserPreferences::nativeHdrOutput);
+    }
 }
 
 MpvPlayerBackend::~MpvPlayerBackend() = default;
@@ -271,6 +284,7 @@ void MpvPlayerBackend::ensureCore()
             }
         });
     }
+    new BlackBarCrop(core, m_clock, core);
     core->setProperty(QStringLiteral("volume"), m_volume);
     core->setProperty(QStringLiteral("speed"), m_speed);
     core->setProperty(QStringLiteral("audio-delay"), m_audioDelay);
@@ -498,21 +512,30 @@ void MpvPlayerBackend::load(bool withVideo)
     const AudioOutputOptions audio = audioOutputOptions();
     properties.append({QStringLiteral("audio-spdif"), audio.spdifCodecs.join(QLatin1Char(','))});
     properties.append({QStringLiteral("audio-channels"), audio.channels});
-    // The loudness gain the server measured for the stream, as a filter of its own.
-    const QString gainFilter = request.normalizationGainDb && std::isfinite(*request.normalizationGainDb)
-                                   ? normalizationFilter(*request.normalizationGainDb)
-                                   : QString();
+    // The picture's colours told to the display (native HDR output).
+    properties.append({QStringLiteral("target-colorspace-hint"), m_hdr->outputEnabled()});
+    // The loudness gain the server measured for the stream, then night
+    // mode's compressor, each a filter of its own.
+    QStringList audioFilters;
+    if (request.normalizationGainDb && std::isfinite(*request.normalizationGainDb))
+        audioFilters << normalizationFilter(*request.normalizationGainDb);
+    if (m_preferences && m_preferences->get(UserPreferences::audioNightMode))
+        audioFilters << engine_filters::nightMode();
+    // The bar detector waits in the video chain of a file that starts without
+    // its picture too, for when it comes.
+    const bool cropBars = m_preferences && m_preferences->get(UserPreferences::cropBlackBars);
     const QString target = m_target;
     const FlowTicket open = m_opens.join(this);
-    m_core->call([properties, target, gainFilter](MpvCore::Engine &engine) -> QVariant {
+    m_core->call([properties, target, audioFilters, cropBars](MpvCore::Engine &engine) -> QVariant {
         for (const auto &[name, value] : properties) {
             const QString refused = engine.setProperty(name, value);
             if (!refused.isEmpty())
                 qCWarning(lcMpvBackend).noquote() << "engine property" << name << "refused:" << refused;
         }
-        engine.command({QStringLiteral("af"), QStringLiteral("remove"), QString::fromLatin1(kGainFilterLabel)});
-        if (!gainFilter.isEmpty())
-            engine.command({QStringLiteral("af"), QStringLiteral("add"), gainFilter});
+        engine_filters::removeLabelled(engine, QStringLiteral("af"), {kGainFilterLabel, engine_filters::kNightModeLabel});
+        for (const QString &filter : audioFilters)
+            engine.command({QStringLiteral("af"), QStringLiteral("add"), filter});
+        BlackBarCrop::prepareFile(engine, cropBars);
         QVariant answer;
         const QString error = engine.command({QStringLiteral("loadfile"), target, QStringLiteral("replace")}, &answer);
         if (!error.isEmpty())

@@ -14,9 +14,21 @@ HdrOutput::~HdrOutput() = default;
 void HdrOutput::setContentTransfer(const QString &gamma)
 {
     const QString transfer = gamma.trimmed().toLower();
-    const HdrOutputStatus status = transfer == QLatin1String("pq") || transfer == QLatin1String("hlg")
-                                       ? HdrOutputStatus::displayNotInHdrMode
-                                       : HdrOutputStatus::contentIsSdr;
+    m_hdrContent = transfer == QLatin1String("pq") || transfer == QLatin1String("hlg");
+    updateStatus();
+}
+
+void HdrOutput::setOutputEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    updateStatus();
+}
+
+void HdrOutput::updateStatus()
+{
+    const HdrOutputStatus status = !m_hdrContent ? HdrOutputStatus::contentIsSdr
+                                   : m_enabled   ? HdrOutputStatus::displayNotInHdrMode
+                                                 : HdrOutputStatus::disabledByPreference;
     if (status == m_status)
         return;
     m_status = status;

@@ -15,11 +15,13 @@ class Clock;
 enum class HdrOutputStatus { active, disabledByPreference, displayNotInHdrMode, contentIsSdr, failed };
 
 // The HDR side of one engine's video output: its status (from the transfer
-// function the engine reports for the picture), the player screen it presents
-// for, and the renegotiation that switches the video output off and on again
-// after the display's mode changed. Without a native HDR window on this
-// platform the output never becomes active: PQ or HLG content reads as
-// "display not in HDR mode", anything else as SDR content.
+// function the engine reports for the picture and the viewer's native HDR
+// output setting), the player screen it presents for, and the renegotiation
+// that switches the video output off and on again after the display's mode
+// changed. Without a native HDR window on this platform the output never
+// becomes active: PQ or HLG content reads as "display not in HDR mode" with
+// the setting on and as "turned off in settings" with it off, anything else
+// as SDR content.
 class HdrOutput : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +46,9 @@ public:
     // The picture's transfer function as the engine names it ("pq", "hlg",
     // "bt.1886", ...; empty without a picture).
     void setContentTransfer(const QString &gamma);
+    // The viewer's native HDR output setting (off at first).
+    void setOutputEnabled(bool enabled);
+    bool outputEnabled() const { return m_enabled; }
     // Records the screen that shows this output.
     void ensureForPresenter(const QObject *screen);
     // Only for the recorded screen: hides the statistics page, drops a
@@ -59,10 +64,13 @@ signals:
 
 private:
     void renegotiate();
+    void updateStatus();
 
     std::shared_ptr<Clock> m_clock;
     Hooks m_hooks;
     HdrOutputStatus m_status = HdrOutputStatus::contentIsSdr;
+    bool m_hdrContent = false;
+    bool m_enabled = false;
     bool m_renegotiating = false;
     std::shared_ptr<void> m_pending;
     QPointer<const QObject> m_presenter;

@@ -852,7 +852,20 @@ QCoro::Task<PlayRequest> buildPlan(AggregatedItem item, DetailPlayRequest reques
 
 } // namespace detail_start
 
-PlayStartService::PlayStartService(std::shared_ptr<PlaybackManager> manager) : m_manager(std::move(manager)) {}
+PlayStartService::PlayStartService(std::shared_ptr<PlaybackManager> manager,
+                                   std::shared_ptr<const UserPreferences> preferences)
+    : m_manager(std::move(manager)), m_preferences(std::move(preferences))
+{
+}
+
+std::chrono::milliseconds PlayStartService::startDelayFor(const PlayRequest &request) const
+{
+    if (!m_preferences || request.player == PlayerChoice::external || request.queue.isEmpty()
+        || detail_start::isAudioQueue(request.queue))
+        return std::chrono::milliseconds::zero();
+    const qint64 ms = m_preferences->get(UserPreferences::videoStartDelay);
+    return std::chrono::milliseconds(std::clamp<qint64>(ms, 0, kMaxStartDelay.count()));
+}
 
 PlayStartHandover PlayStartService::handoverOf(const PlayRequest &request)
 {
@@ -892,6 +905,7 @@ QCoro::Task<void> PlayStartService::play(
     const std::shared_ptr<PlaybackManager> manager = m_manager;
     PlayStartHandover handover = handoverOf(request);
     handover.options.startupFailure = std::move(startupFailure);
+    handover.options.startDelay = startDelayFor(request);
     co_await manager->playItems(std::move(handover.entries), std::move(handover.options));
 }
 

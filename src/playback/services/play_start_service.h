@@ -111,11 +111,21 @@ QCoro::Task<PlayRequest> buildPlan(AggregatedItem item, DetailPlayRequest reques
 
 class PlayStartService {
 public:
-    explicit PlayStartService(std::shared_ptr<PlaybackManager> manager);
+    // The longest start delay a stored setting can ask for.
+    static constexpr std::chrono::milliseconds kMaxStartDelay{5000};
+
+    // Without preferences a start never waits.
+    explicit PlayStartService(std::shared_ptr<PlaybackManager> manager,
+                              std::shared_ptr<const UserPreferences> preferences = nullptr);
 
     // The manager's queue and options for a request: pre-rolls go before the
     // start entry, whose choices then wait for it.
     static PlayStartHandover handoverOf(const PlayRequest &request);
+
+    // The wait before a start's stream is asked for: the viewer's video
+    // start delay (within 0 to kMaxStartDelay) for a queue played here that
+    // is not all audio, else none.
+    std::chrono::milliseconds startDelayFor(const PlayRequest &request) const;
 
     // Hands the request to the manager and completes when that start ended
     // (ready, failed or refused). Throws PlayStartCancelled when stillWanted
@@ -134,6 +144,7 @@ public:
 
 private:
     std::shared_ptr<PlaybackManager> m_manager;
+    std::shared_ptr<const UserPreferences> m_preferences;
 };
 
 } // namespace tarvo

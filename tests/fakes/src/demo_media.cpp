@@ -76,9 +76,16 @@ QStringList trackMetadata()
 QStringList encodeArguments(const DemoClip &clip, int seconds, const QString &srt, const QString &chapters, const QString &out)
 {
     const QString length = QString::number(seconds);
+    QString picture = QStringLiteral("testsrc2=duration=%1:size=%2x%3:rate=25").arg(length).arg(clip.width).arg(clip.height);
+    if (clip.pictureHeight > 0 && clip.pictureHeight < clip.height)
+        picture = QStringLiteral("testsrc2=duration=%1:size=%2x%3:rate=25,pad=%2:%4:0:%5:black")
+                      .arg(length)
+                      .arg(clip.width)
+                      .arg(clip.pictureHeight)
+                      .arg(clip.height)
+                      .arg((clip.height - clip.pictureHeight) / 2);
     QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
-                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                     QStringLiteral("testsrc2=duration=%1:size=%2x%3:rate=25").arg(length).arg(clip.width).arg(clip.height),
+                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), picture,
                      QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                      QStringLiteral("sine=frequency=440:duration=%1").arg(length),
                      QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
@@ -160,6 +167,14 @@ DemoClip DemoMedia::episode()
             {QStringLiteral("Cold Open"), QStringLiteral("Act One"), QStringLiteral("Act Two")}};
 }
 
+DemoClip DemoMedia::letterboxed(const DemoClip &film)
+{
+    DemoClip clip = film;
+    clip.fileName = QFileInfo(film.fileName).completeBaseName() + QStringLiteral("-letterbox.mkv");
+    clip.pictureHeight = film.height * 3 / 4 / 2 * 2; // even, as 4:2:0 pictures are
+    return clip;
+}
+
 QString DemoMedia::transcodeFileName(const DemoClip &clip)
 {
     return QFileInfo(clip.fileName).completeBaseName() + QStringLiteral(".transcode.mp4");
@@ -176,12 +191,15 @@ DemoMedia::DemoMedia(FakeMediaServer &server, QString dataDir, DemoClip film, De
     , m_server(server)
     , m_film(std::move(film))
     , m_episode(std::move(episode))
+    , m_letterbox(letterboxed(m_film))
 {
 }
 
-const DemoClip &DemoMedia::clipFor(const std::string &type) const
+const DemoClip &DemoMedia::clipFor(const json &item) const
 {
-    return type == "Movie" ? m_film : m_episode;
+    if (item.value("Type", "") != "Movie")
+        return m_episode;
+    return item.value("Id", "") == kLetterboxFilmId ? m_letterbox : m_film;
 }
 
 DemoMedia::~DemoMedia()
@@ -200,7 +218,7 @@ void DemoMedia::fitLibrary()
         const std::string type = item.value("Type", "");
         if (type != "Movie" && type != "Episode")
             continue;
-        const DemoClip &clip = clipFor(type);
+        const DemoClip &clip = clipFor(item);
         const qint64 runtime = clip.seconds * kTicksPerSecond;
         // The size a download is offered at is the size of what it fetches.
         const QFileInfo file(dir.filePath(clip.fileName));
@@ -245,7 +263,7 @@ bool DemoMedia::linkItems()
         if (type != "Movie" && type != "Episode")
             continue;
         const QString id = QString::fromStdString(item.value("Id", ""));
-        const DemoClip &clip = clipFor(type);
+        const DemoClip &clip = clipFor(item);
         const std::pair<QString, QString> links[] = {{id + QStringLiteral(".mkv"), clip.fileName},
                                                      {id + QStringLiteral(".transcode.mp4"), transcodeFileName(clip)}};
         for (const auto &[name, target] : links) {
@@ -272,7 +290,7 @@ void DemoMedia::prepare(std::function<void(bool, const QString &)> done)
         return;
     }
     const QDir dir(m_dataDir);
-    for (const DemoClip &clip : {m_film, m_episode}) {
+    for (const DemoClip &clip : {m_film, m_letterbox, m_episode}) {
         if (!QFileInfo::exists(dir.filePath(clip.fileName)))
             m_missing.append(clip);
         if (!QFileInfo::exists(dir.filePath(transcodeFileName(clip))))

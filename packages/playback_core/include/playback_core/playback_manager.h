@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -116,6 +117,10 @@ struct PlayOptions : PlayChoices {
     // The choices of a later entry of the queue (none: the start entry's
     // choices are the ones above).
     std::optional<EntryChoices> laterEntryChoices;
+    // How long the start waits, once what played before has stopped, before
+    // the stream of its first entry is asked for (a stop or another start
+    // meanwhile ends it).
+    std::chrono::milliseconds startDelay{0};
 };
 
 // The viewer's explicit track choices while the current list of items plays.

@@ -129,7 +129,8 @@ bool PlayerHdrSwitching::isHdrContent() const
     // Streams the server did not describe: the engine's reading of the picture.
     if (m_output && current) {
         const HdrOutputStatus status = m_output->status();
-        return status == HdrOutputStatus::active || status == HdrOutputStatus::displayNotInHdrMode;
+        return status == HdrOutputStatus::active || status == HdrOutputStatus::displayNotInHdrMode
+               || status == HdrOutputStatus::disabledByPreference;
     }
     return false;
 }

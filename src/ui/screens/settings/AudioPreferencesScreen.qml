@@ -21,6 +21,7 @@ SettingsCategoryPage {
 
     SettingsSectionHeader { title: L10n.tr.mediaPlayerBehavior }
     SwitchPreferenceTile {
+        objectName: "nightModeTile"
         key: "audio_night_mode"
         title: L10n.tr.nightMode
         subtitle: L10n.tr.compressDynamicRange

@@ -1,10 +1,11 @@
 #pragma once
 
-// The demo server's playable media: two clips made with ffmpeg on the first
-// start and kept in the server's data folder (a film of ten minutes and an
-// episode of six, each with two audio tracks, English and French, an English
-// subtitle track and chapters), linked under the ids of the library's films
-// and episodes, and the library's running times, chapters and resume points
+// The demo server's playable media: three clips made with ffmpeg on the
+// first start and kept in the server's data folder (a film of ten minutes,
+// the same film letterboxed, and an episode of six, each with two audio
+// tracks, English and French, an English subtitle track and chapters),
+// linked under the ids of the library's films (one of them, "Atlas of
+// Clouds", plays the letterboxed film) and episodes, and the library's running times, chapters and resume points
 // made to fit them. Both run past the five minutes under which a server
 // counts a stopped play as watched, so a play stopped part-way resumes. Each
 // clip has an MP4 copy beside it, which a transcode to MP4 (a download at a
@@ -12,6 +13,8 @@
 
 #include <QObject>
 #include <QString>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 
@@ -27,6 +30,9 @@ struct DemoClip {
     int width = 0;
     int height = 0;
     QStringList chapters; // names, evenly spaced
+    // The picture's height between black bars above and below it, in the
+    // middle of the frame (0: the picture fills the frame).
+    int pictureHeight = 0;
 };
 
 class DemoMedia : public QObject {
@@ -36,6 +42,10 @@ public:
     // The clip every film plays, and the one every episode plays.
     static DemoClip film();
     static DemoClip episode();
+    // The film whose picture lies between black bars, and the clip it plays:
+    // a film's clip with its picture three quarters of the frame's height.
+    static constexpr const char *kLetterboxFilmId = "7f1d9e8d71032caa3e17b410dfda7071";
+    static DemoClip letterboxed(const DemoClip &film);
     // What a transcode to MP4 of the clip's item hands out: the clip's
     // picture and sound in an MP4 ("<clip>.transcode.mp4", beside it).
     static QString transcodeFileName(const DemoClip &clip);
@@ -57,7 +67,7 @@ private:
     // Links "<id>.mkv" to its clip and "<id>.transcode.mp4" to the clip's
     // MP4 for every film and episode; false when a link could not be made.
     bool linkItems();
-    const DemoClip &clipFor(const std::string &type) const;
+    const DemoClip &clipFor(const nlohmann::json &item) const;
     void makeNext();
     // The clip's MP4 copy, then the next missing file.
     void makeTranscode(const DemoClip &clip);
@@ -68,6 +78,7 @@ private:
     FakeMediaServer &m_server;
     DemoClip m_film;
     DemoClip m_episode;
+    DemoClip m_letterbox;
     QList<DemoClip> m_missing;
     QList<DemoClip> m_missingTranscodes;
     QProcess *m_process = nullptr;
