@@ -29,6 +29,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 using namespace tarvo;
 using namespace tarvo::test;
 using nlohmann::json;
@@ -93,8 +97,23 @@ private:
 struct CountingPage final : PlayerPage {
     int pops = 0;
     bool covered = false;
+    // Work after a frame waits for drawFrame() while frames are held.
+    bool holdFrames = false;
+    std::vector<std::function<void()>> afterFrames;
     bool isCurrentRoute() const override { return !covered; }
     void popRoute() override { ++pops; }
+    void afterFrame(std::function<void()> work) override
+    {
+        if (holdFrames)
+            afterFrames.push_back(std::move(work));
+        else
+            work();
+    }
+    void drawFrame()
+    {
+        for (const std::function<void()> &work : std::exchange(afterFrames, {}))
+            work();
+    }
 };
 
 struct PlayerRig : LiveTvRig {
@@ -622,6 +641,94 @@ private slots:
         player.exitPlayback();
         rig.run(200);
         QCOMPARE(rig.page->pops, 1);
+    }
+
+    // On TV the overlay shows with the keys on play/pause once its frame is
+    // drawn: on arrival, on a key and on every switch (also the previous
+    // channel's, whose control goes while it runs). A move waiting for that
+    // frame gives way to a later move and to whatever covers the player by
+    // then: a dialog opened from the overlay keeps its keys.
+    void tvOverlayFocus_data()
+    {
+        QTest::addColumn<QString>("between");
+        QTest::addColumn<bool>("toPlayPause");
+        QTest::newRow("nothing") << QString() << true;
+        QTest::newRow("a dialog opens") << QStringLiteral("dialog") << false;
+        QTest::newRow("a dialog opened and closed") << QStringLiteral("dialog closed") << false;
+        QTest::newRow("a later move") << QStringLiteral("left") << false;
+        QTest::newRow("another page") << QStringLiteral("page") << false;
+        QTest::newRow("the guide") << QStringLiteral("guide") << false;
+        QTest::newRow("the carousel") << QStringLiteral("carousel") << false;
+        QTest::newRow("the overlay hides") << QStringLiteral("hide") << false;
+    }
+    void tvOverlayFocus()
+    {
+        QFETCH(QString, between);
+        QFETCH(bool, toPlayPause);
+        using Control = LiveTvPlayerOsd::Control;
+        PlayerRig rig;
+        rig.page->holdFrames = true;
+        LiveTvPlayerState &player = rig.open(0, PlayerLayout::tv);
+        LiveTvPlayerOsd &osd = *player.osd();
+        QSignalSpy focus(&osd, &LiveTvPlayerOsd::focusRequested);
+        const auto last = [&focus] { return focus.isEmpty() ? Control::Root : focus.last().first().value<Control>(); };
+        QVERIFY(osd.infoVisible());
+        QVERIFY(focus.isEmpty());
+        rig.page->drawFrame(); // arrival
+        QCOMPARE(last(), Control::PlayPause);
+        QTRY_VERIFY(player.tuned() && !player.busy());
+        rig.run(4200); // seen playing: in the history
+        player.stepChannel(1);
+        QTRY_VERIFY(player.tuned() && !player.busy());
+        QTRY_VERIFY(player.hasPreviousChannel());
+        rig.page->drawFrame();
+        osd.hideInfo();
+        QCOMPARE(last(), Control::Root);
+        player.watchPreviousChannel();
+        QVERIFY(osd.infoVisible());
+        QCOMPARE(last(), Control::Root);
+        rig.page->drawFrame();
+        QCOMPARE(last(), Control::PlayPause);
+        QTRY_VERIFY(player.tuned() && !player.busy());
+        rig.page->drawFrame();
+
+        osd.hideInfo();
+        focus.clear();
+        QVERIFY(osd.handleKey(Qt::Key_Down, false)); // shows the overlay
+        QVERIFY(osd.infoVisible());
+        QVERIFY(focus.isEmpty());
+        if (between == u"dialog" || between == u"dialog closed") {
+            osd.setDialogOpen(true);
+            if (between == u"dialog closed")
+                osd.setDialogOpen(false);
+        } else if (between == u"left") {
+            osd.controlFocused(int(Control::Root));
+            QVERIFY(osd.handleKey(Qt::Key_Left, false)); // a channel control
+            QVERIFY(last() != Control::Root && last() != Control::PlayPause);
+        } else if (between == u"page") {
+            rig.page->covered = true;
+        } else if (between == u"guide") {
+            player.overlays()->showChannelPicker();
+        } else if (between == u"carousel") {
+            osd.hideInfo();
+            focus.clear();
+            QVERIFY(osd.handleKey(Qt::Key_Up, false));
+            QVERIFY(player.overlays()->carouselOpen());
+            osd.showInfo(); // the overlay of a switch, over the carousel
+        } else if (between == u"hide") {
+            osd.hideInfo();
+        }
+        const qsizetype before = focus.size();
+        rig.page->drawFrame();
+        QCOMPARE(focus.size() > before, toPlayPause);
+        if (toPlayPause)
+            QCOMPARE(last(), Control::PlayPause);
+        if (between == u"carousel") {
+            // Its hiding leaves the keys with the carousel too.
+            rig.run(LiveTvPlayerOsd::kHideMs + 400);
+            QVERIFY(!osd.infoVisible());
+            QCOMPARE(focus.size(), before);
+        }
     }
 
     // On TV the first successful tune starts the carousel's prewarm, a

@@ -27,6 +27,7 @@
 #include "session_fakes/session_fakes.h"
 
 #include "../app/application_start.h"
+#include "frame_counter.h"
 #include "player_app_start.h"
 #include "player_window_helpers.h"
 #include "quick_items.h"
@@ -57,6 +58,12 @@ class TestLiveTvPlayerApp : public QObject {
     QString focusedName() const { return focusedItemName(m_window); }
     void key(int k) { pressKey(m_window, k); }
     void shot(const QString &name) { saveShot(m_window, m_layout, QStringLiteral("livetv-") + name); }
+    // The next frames are drawn (the player places its overlay's focus after one).
+    void drawFrames(int count)
+    {
+        FrameCounter frames(m_window);
+        QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= count, 10000);
+    }
     LiveTvPlayerState *player() const
     {
         QQuickItem *page = findNamedItem(m_window->contentItem(), QStringLiteral("liveTvPlayerScreen"));
@@ -265,6 +272,10 @@ private slots:
         QCOMPARE(asked.at(0).at(2).toList().size(), 1 + engine.embeddedCaptionTracks().size());
         QCOMPARE(asked.at(0).at(3).toInt(), 0);
         QTRY_COMPARE(focusedName(), QStringLiteral("trackRow_0"));
+        // The overlay shown with it leaves the keys to the picker, also
+        // once the frames after the opening are drawn.
+        drawFrames(3);
+        QCOMPARE(focusedName(), QStringLiteral("trackRow_0"));
         for (int row = 1; row <= number; ++row) {
             key(Qt::Key_Down);
             QTRY_COMPARE(focusedName(), QStringLiteral("trackRow_%1").arg(row));
@@ -282,6 +293,8 @@ private slots:
         QCOMPARE(asked.count(), 1);
         QCOMPARE(asked.at(0).at(3).toInt(), number);
         QTRY_COMPARE(focusedName(), QStringLiteral("trackRow_%1").arg(number));
+        drawFrames(3);
+        QCOMPARE(focusedName(), QStringLiteral("trackRow_%1").arg(number));
         shot(QStringLiteral("subtitle-picker"));
         // Dismissed: nothing changes, and its Escape does not leave the player.
         key(Qt::Key_Escape);
@@ -335,8 +348,7 @@ private slots:
         QTRY_VERIFY((channels = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("liveTvChannels"))));
         if (m_layout == QLatin1String("tv")) {
             // After the frames that place the overlay's focus.
-            QSignalSpy frames(m_window, &QQuickWindow::frameSwapped);
-            QTRY_VERIFY(frames.size() >= 2);
+            drawFrames(2);
             QTRY_COMPARE(focusedName(), QStringLiteral("liveTvPlayPause"));
             key(Qt::Key_Right); // the channels control
             QTRY_COMPARE(focusedName(), QStringLiteral("liveTvChannels"));

@@ -470,8 +470,10 @@ FocusScope {
         panels: page.ready ? page.st.panels : null
     }
 
-    readonly property bool dialogOpen: audioPicker.opened || subtitlePicker.opened || bitratePicker.opened
-                                       || streamInfoDialog.opened
+    // From open() until it has gone (opened waits for its opening
+    // transition, long enough for a focus move to take its keys).
+    readonly property bool dialogOpen: audioPicker.visible || subtitlePicker.visible || bitratePicker.visible
+                                       || streamInfoDialog.visible
     onDialogOpenChanged: if (page.ready) page.st.osd.setDialogOpen(dialogOpen)
 
     // Which control holds the focus, for the player's focus order.

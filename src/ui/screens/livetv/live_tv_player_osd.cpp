@@ -5,8 +5,6 @@
 
 #include <async_support/clock.h>
 
-#include <QPointer>
-
 #include <algorithm>
 
 namespace tarvo {
@@ -39,8 +37,9 @@ void LiveTvPlayerOsd::scheduleHide()
         }
         m_infoVisible = false;
         m_player.publish();
-        if (m_player.tv())
-            emit focusRequested(Control::Root);
+        // The carousel keeps the keys it holds.
+        if (m_player.tv() && !playerCovered())
+            requestFocus(Control::Root);
     });
 }
 
@@ -50,22 +49,40 @@ bool LiveTvPlayerOsd::overlayInteractionActive() const
     return m_player.overlays()->guideOpen() || m_dialogOpen || (page && !page->isCurrentRoute());
 }
 
+bool LiveTvPlayerOsd::playerCovered() const
+{
+    return overlayInteractionActive() || m_player.overlays()->carouselOpen();
+}
+
+void LiveTvPlayerOsd::setDialogOpen(bool open)
+{
+    m_dialogOpen = open;
+    if (open)
+        m_focusMoves.cancel();
+}
+
+void LiveTvPlayerOsd::requestFocus(Control control)
+{
+    m_focusMoves.cancel();
+    emit focusRequested(control);
+}
+
 void LiveTvPlayerOsd::focusAfterFrame(Control control)
 {
-    if (!m_player.page()) {
+    const FlowTicket move = m_focusMoves.start(this);
+    const auto place = [this, move, control] {
+        if (!move || playerCovered())
+            return;
+        if (control == Control::Retry && !m_player.playbackFailed())
+            return;
+        if (control == Control::PlayPause && !m_infoVisible)
+            return;
         emit focusRequested(control);
-        return;
-    }
-    const QPointer<LiveTvPlayerOsd> self(this);
-    m_player.page()->afterFrame([self, control] {
-        if (!self)
-            return;
-        if (control == Control::Retry && (!self->m_player.playbackFailed() || self->m_player.overlays()->carouselOpen()))
-            return;
-        if (control == Control::PlayPause && !self->m_infoVisible)
-            return;
-        emit self->focusRequested(control);
-    });
+    };
+    if (m_player.page())
+        m_player.page()->afterFrame(place);
+    else
+        place();
 }
 
 void LiveTvPlayerOsd::showInfo()
@@ -84,7 +101,7 @@ void LiveTvPlayerOsd::hideInfo()
         m_infoVisible = false;
         m_player.publish();
         if (m_player.tv())
-            emit focusRequested(Control::Root);
+            requestFocus(Control::Root);
     }
 }
 
@@ -156,7 +173,7 @@ void LiveTvPlayerOsd::moveControlFocus(int delta)
     if (const int at = int(order.indexOf(m_focused)); at >= 0)
         m_controlFocusIndex = at;
     m_controlFocusIndex = std::clamp(m_controlFocusIndex + delta, 0, int(order.size()) - 1);
-    emit focusRequested(order.at(m_controlFocusIndex));
+    requestFocus(order.at(m_controlFocusIndex));
 }
 
 bool LiveTvPlayerOsd::handleKey(int key, bool repeat)
@@ -183,7 +200,7 @@ bool LiveTvPlayerOsd::handleKey(int key, bool repeat)
                 return false;
             const QList<Control> channelsOrder = channelFocusOrder();
             if (!channelsOrder.isEmpty())
-                emit focusRequested(key == Qt::Key_Up ? channelsOrder.first() : Control::PlayPause);
+                requestFocus(key == Qt::Key_Up ? channelsOrder.first() : Control::PlayPause);
             scheduleHide();
             return true;
         }

@@ -4,9 +4,13 @@
 // zap, a key or the pointer and hides after a few seconds unless a chooser,
 // a dialog or another page is in front; on TV its controls take the focus in
 // order, and the arrow, page and OK keys zap, open the carousel, move along
-// the controls or play and pause.
+// the controls or play and pause. A focus move that waits for the next frame
+// gives way to any later move and to whatever covers the player by then (a
+// dialog, the guide, the carousel, another page): the keys stay with it.
 
 #include "util/models/property_notifier.h"
+
+#include <async_support/flow_guard.h>
 
 #include <QList>
 #include <QObject>
@@ -53,17 +57,19 @@ public:
     // A key-down (repeat false) or key-repeat that no control took: whether
     // the player handled it.
     Q_INVOKABLE bool handleKey(int key, bool repeat);
-    // A dialog covers the player: the overlay waits to hide until it closes.
-    Q_INVOKABLE void setDialogOpen(bool open) { m_dialogOpen = open; }
+    // A dialog covers the player, from its opening until it has gone: the
+    // overlay waits to hide until it closes, and no focus move waiting for a
+    // frame takes the keys from it.
+    Q_INVOKABLE void setDialogOpen(bool open);
 
     // The overlay shown or hidden with no focus move; its hide timer stopped
-    // or started again; a focus move once the next frame drew, when it still
-    // applies.
+    // or started again; a focus move once the next frame drew, when no later
+    // move came and nothing covers the player; a focus move now.
     void setInfoVisible(bool visible) { m_infoVisible = visible; }
     void stopHideTimer();
     void scheduleHide();
     void focusAfterFrame(Control control);
-    void requestFocus(Control control) { emit focusRequested(control); }
+    void requestFocus(Control control);
 
     void startNotifier() { m_notifier.start(); }
     void publish() { m_notifier.publish(); }
@@ -75,6 +81,8 @@ signals:
 
 private:
     bool overlayInteractionActive() const;
+    // A dialog, the guide, the carousel or another page holds the keys.
+    bool playerCovered() const;
     void moveControlFocus(int delta);
 
     LiveTvPlayerState &m_player;
@@ -82,6 +90,7 @@ private:
     Control m_focused = Control::Root;
     int m_controlFocusIndex = 0;
     bool m_dialogOpen = false;
+    FlowGeneration m_focusMoves; // the latest focus move is the one that holds
     std::unique_ptr<Timer> m_hideTimer;
     PropertyNotifier m_notifier{this};
 };

@@ -112,7 +112,8 @@ LiveTvPlayerState::LiveTvPlayerState(LiveTvPlayerCollaborators collaborators, st
     m_programmeTimer = m_c.clock->repeating(std::chrono::milliseconds(kProgrammeRefreshMs), [this] {
         runDetached(fetchCurrentProgram(), lcLivePlayer, "programme refresh");
     });
-    m_osd->scheduleHide();
+    // The overlay shows from the start, on TV with the keys on play/pause.
+    m_osd->showInfo();
 }
 
 LiveTvPlayerState::~LiveTvPlayerState()
@@ -349,8 +350,10 @@ QCoro::Task<void> LiveTvPlayerState::switchChannel(int index)
     m_switching = true;
     m_currentIndex = index;
     m_programme->clear();
-    m_osd->setInfoVisible(true);
     publish();
+    // Every switch shows the overlay, on TV with the keys on play/pause (the
+    // channel controls change while it runs).
+    m_osd->showInfo();
     try {
         co_await playCurrentChannel();
     } catch (...) {
@@ -374,7 +377,6 @@ void LiveTvPlayerState::stepChannel(int delta)
     const int target = m_currentIndex + delta;
     if (target < 0 || target >= m_channels.size())
         return;
-    m_osd->showInfo();
     runDetached(switchChannel(target), lcLivePlayer, "channel step");
 }
 
