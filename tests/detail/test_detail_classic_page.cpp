@@ -66,6 +66,16 @@ private slots:
         QVERIFY(page.hero()->ratingRows().rowCount() > 0);
         QCOMPARE(page.hero()->ratingRows().at(0).source, QStringLiteral("stars"));
         QCOMPARE(page.hero()->ratingRows().at(0).valueText, QStringLiteral("7.1"));
+        // The row's look follows the rating settings.
+        QVERIFY(page.hero()->ratingLabels() && page.hero()->ratingBadges());
+        QVERIFY(rig.preferences->setValue(QStringLiteral("showRatingLabels"), false));
+        QVERIFY(rig.preferences->setValue(QStringLiteral("showRatingBadges"), false));
+        QTRY_VERIFY(!page.hero()->ratingLabels() && !page.hero()->ratingBadges());
+        // Kids mode shows no ratings.
+        QVERIFY(rig.preferences->setValue(QStringLiteral("pref_kids_mode"), true));
+        QTRY_COMPARE(page.hero()->ratingRows().rowCount(), 0);
+        QVERIFY(rig.preferences->setValue(QStringLiteral("pref_kids_mode"), false));
+        QTRY_VERIFY(page.hero()->ratingRows().rowCount() > 0);
         QVERIFY(page.overviewFocusable());
         QCOMPARE(sectionIds(page).mid(0, 3),
                  (QStringList{"detailMovieMetadata", "detailFirstChapter", "detailMovieCast"}));
