@@ -46,20 +46,6 @@ class DetailClassicPageTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // The outside sites' ratings read by the sites' names, each value as its
-    // site writes it, after the server's own.
-    void ratingsLineNamesEachSite()
-    {
-        const AggregatedItem film(QStringLiteral("f1"), QStringLiteral("s1"),
-                                  Json{{"Type", "Movie"}, {"CommunityRating", 7.6}});
-        const QMap<QString, double> ratings{{QStringLiteral("imdb"), 7.0},
-                                            {QStringLiteral("tomatoes"), 75.0},
-                                            {QStringLiteral("tomatoes_audience"), 78.0},
-                                            {QStringLiteral("metacritic"), 66.0}};
-        QCOMPARE(detailRatingsLine(film, ratings),
-                 QStringLiteral("★ 7.6 • IMDb 7.0 • Metacritic 66% • Rotten Tomatoes 75% • RT Audience 78%"));
-    }
-
     void filmPage()
     {
         DetailRig rig;
@@ -77,7 +63,19 @@ private slots:
         QVERIFY(page.hero()->logoUrl().contains(QStringLiteral("/Images/Logo")));
         QCOMPARE(page.hero()->tagline(), QStringLiteral("A drama like no other."));
         QVERIFY(page.hero()->factsLine().startsWith(QStringLiteral("2013 • PG • 1h 51m")));
-        QVERIFY(page.hero()->ratingsLine().contains(QStringLiteral("7.1")));
+        QVERIFY(page.hero()->ratingRows().rowCount() > 0);
+        QCOMPARE(page.hero()->ratingRows().at(0).source, QStringLiteral("stars"));
+        QCOMPARE(page.hero()->ratingRows().at(0).valueText, QStringLiteral("7.1"));
+        // The row's look follows the rating settings.
+        QVERIFY(page.hero()->ratingLabels() && page.hero()->ratingBadges());
+        QVERIFY(rig.preferences->setValue(QStringLiteral("showRatingLabels"), false));
+        QVERIFY(rig.preferences->setValue(QStringLiteral("showRatingBadges"), false));
+        QTRY_VERIFY(!page.hero()->ratingLabels() && !page.hero()->ratingBadges());
+        // Kids mode shows no ratings.
+        QVERIFY(rig.preferences->setValue(QStringLiteral("pref_kids_mode"), true));
+        QTRY_COMPARE(page.hero()->ratingRows().rowCount(), 0);
+        QVERIFY(rig.preferences->setValue(QStringLiteral("pref_kids_mode"), false));
+        QTRY_VERIFY(page.hero()->ratingRows().rowCount() > 0);
         QVERIFY(page.overviewFocusable());
         QCOMPARE(sectionIds(page).mid(0, 3),
                  (QStringList{"detailMovieMetadata", "detailFirstChapter", "detailMovieCast"}));

@@ -9,6 +9,7 @@
 #include "test_registry.h"
 #include "ui/components/buttons/detail_buttons.h"
 #include "ui/screens/detail/detail_layout_metrics.h"
+#include "ui/screens/detail/detail_page.h"
 #include "await_task.h"
 
 #include <QTemporaryDir>
@@ -67,6 +68,83 @@ private slots:
         m_prefs.reset();
         m_store.reset();
         QFile::remove(m_dir.filePath(QStringLiteral("prefs.json")));
+    }
+
+    // An item page's ratings row: the server's ratings in range, the user's
+    // own and the outside sites', chosen and ordered by the stored sources,
+    // each value written as its site writes it.
+    void ratingsRow_data()
+    {
+        QTest::addColumn<QByteArray>("fields");
+        QTest::addColumn<QVariantList>("external"); // [key, value, ...]
+        QTest::addColumn<bool>("additional");
+        QTest::addColumn<QString>("enabled");       // empty: the default
+        QTest::addColumn<bool>("starStyle");
+        QTest::addColumn<bool>("kids");
+        QTest::addColumn<QStringList>("marks");     // "source=text" in order
+        const QVariantList sites{"imdb", 7.0, "tomatoes", 75.0, "tomatoes_audience", 78.0, "metacritic", 66.0};
+        const QByteArray film = R"({"CommunityRating":7.6})";
+        QTest::newRow("default order")
+            << film << sites << true << QString() << false << false
+            << QStringList{"stars=7.6", "imdb=7.0", "tomatoes=75%", "metacritic=66%"};
+        QTest::newRow("stored order, the audience by its other key")
+            << film << sites << true << "metacritic,popcorn,imdb,stars" << false << false
+            << QStringList{"metacritic=66%", "tomatoes_audience=78%", "imdb=7.0", "stars=7.6"};
+        QTest::newRow("a listed source without a value is left out")
+            << film << QVariantList{"imdb", 7.0} << true << "tmdb,letterboxd,imdb" << false << false
+            << QStringList{"imdb=7.0"};
+        QTest::newRow("out-of-five and percent formats")
+            << QByteArray("{}") << QVariantList{"letterboxd", 3.94, "tmdb", 71.6} << true << "letterboxd,tmdb"
+            << false << false << QStringList{"letterboxd=3.9/5", "tmdb=71%"};
+        QTest::newRow("additional off: the server's own only")
+            << QByteArray(R"({"CommunityRating":7.6,"CriticRating":91})") << sites << false << "imdb,tomatoes,stars"
+            << false << false << QStringList{"tomatoes=91%", "stars=7.6"};
+        QTest::newRow("the server's critic rating wins")
+            << QByteArray(R"({"CriticRating":91})") << QVariantList{"tomatoes", 89.0} << true << QString() << false
+            << false << QStringList{"tomatoes=91%"};
+        QTest::newRow("out of range and nothing else")
+            << QByteArray(R"({"CommunityRating":11,"CriticRating":0})") << QVariantList{} << true << QString() << false
+            << false << QStringList{};
+        QTest::newRow("own rating on the star scale")
+            << QByteArray(R"({"CommunityRating":6.2,"UserData":{"Rating":7}})") << QVariantList{} << true
+            << "personal,stars" << true << false << QStringList{"personal=3.5/5", "stars=6.2"};
+        QTest::newRow("own rating not listed")
+            << QByteArray(R"({"UserData":{"Rating":7}})") << QVariantList{} << true << QString() << false << false
+            << QStringList{};
+        QTest::newRow("kids mode shows none") << film << sites << true << QString() << false << true << QStringList{};
+    }
+    void ratingsRow()
+    {
+        QFETCH(QByteArray, fields);
+        QFETCH(QVariantList, external);
+        QFETCH(bool, additional);
+        QFETCH(QString, enabled);
+        QFETCH(bool, starStyle);
+        QFETCH(bool, kids);
+        awaitTask(m_prefs->set(UserPreferences::enableAdditionalRatings, additional));
+        if (!enabled.isEmpty())
+            awaitTask(m_prefs->set(UserPreferences::enabledRatings, enabled));
+        if (starStyle)
+            awaitTask(m_prefs->set(UserPreferences::personalRatingStyle, pref::PersonalRatingStyle::stars));
+        awaitTask(m_prefs->set(UserPreferences::kidsModeEnabled, kids));
+        QMap<QString, double> sites;
+        for (int i = 0; i + 1 < external.size(); i += 2)
+            sites.insert(external[i].toString(), external[i + 1].toDouble());
+        const AggregatedItem item(QStringLiteral("f1"), QStringLiteral("s1"), json::parse(fields.constData()));
+        QStringList marks;
+        for (const ratings::RatingMarkRow &row : detailRatingMarks(item, sites, m_prefs.get()))
+            marks << row.source + QLatin1Char('=') + row.valueText;
+        QTEST(marks, "marks");
+    }
+    // Without the settings their defaults hold: only the server's own.
+    void ratingsRowWithoutSettings()
+    {
+        const AggregatedItem item(QStringLiteral("f1"), QStringLiteral("s1"),
+                                  json{{"CommunityRating", 7.6}, {"CriticRating", 40}});
+        QStringList marks;
+        for (const ratings::RatingMarkRow &row : detailRatingMarks(item, {{QStringLiteral("imdb"), 7.0}}, nullptr))
+            marks << row.source + QLatin1Char('=') + row.valueText + QLatin1Char(':') + row.icon.section(u'/', -1);
+        QCOMPARE(marks, (QStringList{"stars=7.6:", "tomatoes=40%:rt-rotten.png"}));
     }
 
     void resolution_data()

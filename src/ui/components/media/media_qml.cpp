@@ -110,13 +110,7 @@ bool CardRules::isPhone() const { return PlatformDetection::useMobileUi(); }
 
 RatingsRowModel::RatingsRowModel(QObject *parent)
     : TakesEngineParts(parent)
-    , m_marks(new RecordListModel<RatingMarkRow>({RecordListModel<RatingMarkRow>::field("source", &RatingMarkRow::source),
-                                                  RecordListModel<RatingMarkRow>::field("valueText", &RatingMarkRow::valueText),
-                                                  RecordListModel<RatingMarkRow>::field("label", &RatingMarkRow::label),
-                                                  RecordListModel<RatingMarkRow>::field("icon", &RatingMarkRow::icon),
-                                                  RecordListModel<RatingMarkRow>::field("star", &RatingMarkRow::star),
-                                                  RecordListModel<RatingMarkRow>::field("personal", &RatingMarkRow::personal)},
-                                                 this))
+    , m_marks(new RecordListModel<ratings::RatingMarkRow>(ratings::markRoles(), this))
 {
 }
 
@@ -158,18 +152,7 @@ void RatingsRowModel::refresh()
     inputs.enableAdditional = m_additional;
     inputs.enabled = m_enabled;
     inputs.personalStars = m_personalStars;
-    QList<RatingMarkRow> rows;
-    for (const ratings::RatingMark &mark : ratings::collectMarks(inputs)) {
-        RatingMarkRow row;
-        row.source = mark.source;
-        row.valueText = mark.valueText;
-        row.label = mark.label;
-        row.icon = mark.iconPath.isEmpty() ? QString() : QStringLiteral("qrc:/") + mark.iconPath;
-        row.personal = mark.source == QLatin1String("personal");
-        row.star = row.personal || mark.source == QLatin1String("stars");
-        rows.append(row);
-    }
-    m_marks->setRows(rows);
+    m_marks->setRows(ratings::markRows(ratings::collectMarks(inputs)));
 }
 
 // ---- facts line ----

@@ -4,6 +4,7 @@
 // facts models, and the brand marks' vector paths. QML only draws.
 
 #include <qml_singletons/engine_parts.h>
+#include "ui/components/media/rating_marks.h"
 #include "util/models/record_list_model.h"
 
 #include <QColor>
@@ -62,17 +63,6 @@ public:
     Q_INVOKABLE QColor animePillColor(const QString &key) const;
 };
 
-// A row of the ratings row.
-struct RatingMarkRow {
-    QString source;
-    QString valueText;
-    QString label;
-    QString icon; // "qrc:/..." or ""
-    bool star = false;
-    bool personal = false;
-    bool operator==(const RatingMarkRow &other) const = default;
-};
-
 // Its labels follow the interface language: a language chosen while the row
 // shows relabels it.
 class RatingsRowModel : public TakesEngineParts<QmlMade<>, L10n> {
@@ -107,7 +97,7 @@ public:
     void setEnabledRatings(const QString &value);
     bool personalStars() const { return m_personalStars; }
     void setPersonalStars(bool value);
-    RecordListModel<RatingMarkRow> *marks() const { return m_marks; }
+    RecordListModel<ratings::RatingMarkRow> *marks() const { return m_marks; }
 
 
 signals:
@@ -131,7 +121,7 @@ private:
     bool m_additional = false;
     QString m_enabled = QStringLiteral("stars,imdb,tmdb,tomatoes,metacritic");
     bool m_personalStars = false;
-    RecordListModel<RatingMarkRow> *m_marks;
+    RecordListModel<ratings::RatingMarkRow> *m_marks;
 };
 
 // A part of the facts line.

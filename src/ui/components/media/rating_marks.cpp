@@ -135,4 +135,28 @@ std::optional<RatingInputs> detailScreenInputs(const QList<QPair<QString, double
     return inputs;
 }
 
+QList<RatingMarkRow> markRows(const QList<RatingMark> &marks)
+{
+    QList<RatingMarkRow> rows;
+    for (const RatingMark &mark : marks) {
+        RatingMarkRow row;
+        row.source = mark.source;
+        row.valueText = mark.valueText;
+        row.label = mark.label;
+        row.icon = mark.iconPath.isEmpty() ? QString() : QStringLiteral("qrc:/") + mark.iconPath;
+        row.personal = mark.source == QLatin1String("personal");
+        row.star = row.personal || mark.source == QLatin1String("stars");
+        rows.append(row);
+    }
+    return rows;
+}
+
+QList<RecordListModel<RatingMarkRow>::Role> markRoles()
+{
+    using M = RecordListModel<RatingMarkRow>;
+    return {M::field("source", &RatingMarkRow::source), M::field("valueText", &RatingMarkRow::valueText),
+            M::field("label", &RatingMarkRow::label),   M::field("icon", &RatingMarkRow::icon),
+            M::field("star", &RatingMarkRow::star),     M::field("personal", &RatingMarkRow::personal)};
+}
+
 } // namespace tarvo::ratings

@@ -4,6 +4,8 @@
 // server's community and critic ratings, the user's own rating and the
 // external sources, filtered and ordered by the user's rating settings.
 
+#include "util/models/record_list_model.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -39,6 +41,17 @@ struct RatingMark {
     bool operator==(const RatingMark &other) const = default;
 };
 
+// A mark as a ratings row's view draws it.
+struct RatingMarkRow {
+    QString source;
+    QString valueText;
+    QString label;
+    QString icon; // "qrc:/..." or ""
+    bool star = false;
+    bool personal = false;
+    bool operator==(const RatingMarkRow &other) const = default;
+};
+
 // "popcorn" is the audience score.
 QString normalizeSource(const QString &key);
 // A TMDB episode rating is enabled and ordered as the TMDB rating.
@@ -56,6 +69,13 @@ QList<RatingMark> collectMarks(const RatingInputs &inputs);
 // dropped, nothing when no rating is left.
 std::optional<RatingInputs> detailScreenInputs(const QList<QPair<QString, double>> &external,
                                                const AggregatedItem &item);
+
+// The marks as the view draws them: the community and personal ratings a
+// star, the others the source's image.
+QList<RatingMarkRow> markRows(const QList<RatingMark> &marks);
+// The roles of a mark row: "source", "valueText", "label", "icon", "star",
+// "personal".
+QList<RecordListModel<RatingMarkRow>::Role> markRoles();
 
 } // namespace ratings
 } // namespace tarvo

@@ -72,6 +72,7 @@ list(APPEND TARVO_APP_QML
   ui/components/media/MediaCardProgress.qml
   ui/components/media/MediaCardMarquee.qml
   ui/components/media/MediaCardPersonIcon.qml
+  ui/components/media/RatingMarks.qml
   ui/components/media/RatingsRow.qml
   ui/components/media/SimpleInfoRow.qml
   ui/components/media/InfoArea.qml

@@ -4,7 +4,7 @@ import TarvoTV.L10n
 import TarvoTV.Design
 
 // The top of a classic page: the series line of an episode, the title (or
-// logo), the facts and ratings lines, the tagline, the overview, and the
+// logo), the facts line, the ratings row, the tagline, the overview, and the
 // poster (an episode's landscape thumbnail). Centred on compact layouts,
 // the poster to the right of the texts otherwise; with lyrics the poster
 // stands left, and the lyrics panel under the texts (right and left swap in
@@ -142,8 +142,9 @@ Item {
                 }
                 }
             }
-            // The title (or the logo's room), the facts, the ratings and the
-            // tagline; the logo only when there is one.
+            // The title (or the logo's room), the facts, the ratings' room and
+            // the tagline; the logo only when there is one, the ratings row
+            // in its room.
             DetailHeaderLines {
                 id: lines
                 objectName: "itemDetailTitle"
@@ -152,7 +153,7 @@ Item {
                 showTitle: root.page.hero.logoUrl.length === 0
                 logoSpace: (root.centred ? 56 : 80) + 12
                 facts: root.page.hero.factsLine
-                ratings: root.page.hero.ratingsLine
+                ratingsSpace: ratingsRow.count > 0 ? ratingsRow.height : 0
                 tagline: root.page.hero.tagline
                 centred: root.centred
                 titleFont.pixelSize: root.centred ? 24 : (Theme.text.headlineLarge.size || 32)
@@ -160,14 +161,21 @@ Item {
                 titleColor: Theme.isNeonPulse ? Theme.colors.accent : "white"
                 factsFont.pixelSize: Theme.text.bodyMedium.size || 14
                 factsColor: Theme.withOpacity("white", 0.85)
-                ratingsFont.pixelSize: Theme.text.bodyMedium.size || 14
-                ratingsFont.weight: Font.DemiBold
-                ratingsColor: "#FFD54F"
                 taglineFont.pixelSize: root.centred ? 13 : (Theme.text.bodyMedium.size || 14)
                 taglineFont.italic: true
                 taglineColor: Theme.isNeonPulse ? Theme.colors.accent : Theme.withOpacity(Theme.colors.onSurface, 0.7)
                 raisedColor: root.shadow
 
+                RatingMarks {
+                    id: ratingsRow
+                    objectName: "detailRatings"
+                    y: lines.ratingsTop
+                    width: Math.min(implicitWidth, lines.width)
+                    x: root.placed(root.centred ? (lines.width - width) / 2 : 0, width, lines.width)
+                    marks: root.page.hero.ratings
+                    showRatingLabels: root.page.hero.ratingLabels
+                    showRatingBadges: root.page.hero.ratingBadges
+                }
                 Loader {
                     y: lines.logoTop
                     active: !lines.showTitle

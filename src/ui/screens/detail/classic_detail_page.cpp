@@ -4,7 +4,6 @@
 #include "data/catalogue/overview_text.h"
 #include "data/catalogue/season_queue.h"
 #include "data/requests/seerr_helpers.h"
-#include "data/services/rating_icon_provider.h"
 #include "data/viewmodels/detail_technical.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "l10n/app_localizations.h"
@@ -142,20 +141,6 @@ QString metaFacts(const AggregatedItem &item)
     return facts.join(DetailTexts::kFactSeparator);
 }
 
-QString ratingsText(const AggregatedItem &item, const RatingMap &ratings)
-{
-    QStringList parts;
-    if (const auto community = item.communityRating())
-        parts.append(QStringLiteral("★ %1").arg(*community, 0, 'f', 1));
-    if (const auto critic = item.criticRating())
-        parts.append(QStringLiteral("%1%").arg(*critic));
-    // Each outside site by its name, its value as that site writes it.
-    for (auto it = ratings.cbegin(); it != ratings.cend(); ++it)
-        parts.append(RatingIconProvider::sourceDisplayName(it.key()) + u' '
-                     + RatingIconProvider::formatRating(it.key(), it.value()));
-    return parts.join(DetailTexts::kFactSeparator);
-}
-
 } // namespace
 
 QList<RecordListModel<DetailCard>::Role> detailCardRoles() { return cardRoles(); }
@@ -224,7 +209,6 @@ DetailCard detailEpisodeCard(const AggregatedItem &episode, const ImageApi &imag
     return card;
 }
 
-QString detailRatingsLine(const AggregatedItem &item, const QMap<QString, double> &ratings) { return ratingsText(item, ratings); }
 
 QList<DetailCard> detailChapterCards(const AggregatedItem &item, const ImageApi &images, int cardWidth,
                                      const AppLocalizations &l10n)
@@ -607,7 +591,7 @@ void ClassicDetailPage::rebuild()
     static_assert(int(PageKind::Book) == int(ClassicPageKind::book) + 1, "PageKind follows ClassicPageKind");
     m_pageKind = PageKind(int(kind) + 1);
     m_header = headerContentFor(item, visibility, hideDescription, !vm->sections().ratings().isEmpty());
-    readTexts(item, m_header, vm->sections().ratings(), navbar == pref::NavbarPosition::left);
+    readTexts(item, m_header, vm->sections().ratings(), prefs, navbar == pref::NavbarPosition::left);
     m_overviewFocusable = m_header.overview.has_value() && headerOverviewFocusable(item, hideDescription, readableBook);
     m_showHeader = !(type == u"Person" || type == u"MusicArtist" || type == u"MusicAlbum" || type == u"Playlist"
                      || readableBook);

@@ -31,7 +31,7 @@ void DetailHeaderLines::invalidate()
         return;
     // Read as one static text, as it is drawn.
     QStringList shown;
-    for (const QString &line : {m_showTitle ? m_title : QString(), m_facts, m_ratings, m_tagline}) {
+    for (const QString &line : {m_showTitle ? m_title : QString(), m_facts, m_tagline}) {
         if (!line.isEmpty())
             shown.append(line);
     }
@@ -53,7 +53,8 @@ void DetailHeaderLines::geometryChange(const QRectF &newGeometry, const QRectF &
 }
 
 // The lines stand as a column would place them: the title (or the logo's
-// room), a gap, then each line that has a text.
+// room), a gap, then each line that has a text, the ratings' room after the
+// facts.
 void DetailHeaderLines::relayout()
 {
     if (!m_completed)
@@ -79,11 +80,17 @@ void DetailHeaderLines::relayout()
         y += std::ceil(QFontMetricsF(font).height());
     };
     line(FactsLine, m_facts, m_factsFont, 0, m_tops);
-    line(RatingsLine, m_ratings, m_ratingsFont, kGapAboveRatings, m_tops);
+    qreal ratingsTop = y;
+    if (m_ratingsSpace > 0) {
+        y += kGapAboveRatings;
+        ratingsTop = y;
+        y += m_ratingsSpace;
+    }
     line(TaglineLine, m_tagline, m_taglineFont, kGapAboveTagline, m_tops);
     setImplicitHeight(y);
-    if (logoTop != m_logoTop) {
+    if (logoTop != m_logoTop || ratingsTop != m_ratingsTop) {
         m_logoTop = logoTop;
+        m_ratingsTop = ratingsTop;
         emit layoutChanged();
     }
 }
@@ -107,7 +114,6 @@ void DetailHeaderLines::drawImages(QList<DrawnImage> &images)
     };
     place(TitleLine, m_title, m_titleFont, m_titleColor, true, 2);
     place(FactsLine, m_facts, m_factsFont, m_factsColor, true, 1);
-    place(RatingsLine, m_ratings, m_ratingsFont, m_ratingsColor, false, 1);
     place(TaglineLine, m_tagline, m_taglineFont, m_taglineColor, true, 1);
 }
 

@@ -14,6 +14,7 @@ QList<RecordListModel<ModernFactRow>::Role> heroFactRoles()
 DetailHeroTexts::DetailHeroTexts(QObject *parent)
     : QObject(parent)
     , m_facts(std::make_unique<RecordListModel<ModernFactRow>>(heroFactRoles()))
+    , m_ratings(std::make_unique<RecordListModel<ratings::RatingMarkRow>>(ratings::markRoles()))
 {
     m_notifier.start();
 }
@@ -21,6 +22,8 @@ DetailHeroTexts::DetailHeroTexts(QObject *parent)
 DetailHeroTexts::~DetailHeroTexts() = default;
 
 QObject *DetailHeroTexts::factsObject() const { return m_facts.get(); }
+
+RecordListModelBase *DetailHeroTexts::ratingsObject() const { return m_ratings.get(); }
 
 DetailHeroTexts::CoverShape heroCoverShape(const AggregatedItem &item)
 {

@@ -1,13 +1,15 @@
 #pragma once
 
 // The texts and pictures at the top of an item page, as every detail layout
-// shows them: the title, the series line, ratings, tagline and overview, the
+// shows them: the title, the series line, the ratings row, tagline and
+// overview, the
 // logo and poster, the facts line, and what only some layouts fill (a
 // season's or episode's series logo, the version badge, the file's size and
 // technical chips, a person's dates, birthplace and backdrop). Its page fills
 // the values on each rebuild and publishes them: each property is told only
 // when its value moved.
 
+#include "ui/components/media/rating_marks.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -36,7 +38,10 @@ QList<RecordListModel<ModernFactRow>::Role> heroFactRoles();
 struct DetailHeroValues {
     QString title;
     QString seriesName;
-    QString ratingsLine;
+    // The ratings row's look: the sources' names under their values, and a
+    // plate behind each mark.
+    bool ratingLabels = true;
+    bool ratingBadges = true;
     QString tagline;
     QString overview;
     QString logoUrl;
@@ -62,7 +67,11 @@ class DetailHeroTexts : public QObject {
     Q_PROPERTY(QString title READ title NOTIFY titleChanged FINAL)
     // An episode's series line.
     Q_PROPERTY(QString seriesName READ seriesName NOTIFY seriesNameChanged FINAL)
-    Q_PROPERTY(QString ratingsLine READ ratingsLine NOTIFY ratingsLineChanged FINAL)
+    // The ratings row's marks in the user's order of sources (RatingMarks
+    // draws them), empty when the page shows no ratings.
+    Q_PROPERTY(tarvo::RecordListModelBase *ratings READ ratingsObject CONSTANT FINAL)
+    Q_PROPERTY(bool ratingLabels READ ratingLabels NOTIFY ratingLabelsChanged FINAL)
+    Q_PROPERTY(bool ratingBadges READ ratingBadges NOTIFY ratingBadgesChanged FINAL)
     Q_PROPERTY(QString tagline READ tagline NOTIFY taglineChanged FINAL)
     Q_PROPERTY(QString overview READ overview NOTIFY overviewChanged FINAL)
     Q_PROPERTY(QString logoUrl READ logoUrl NOTIFY logoUrlChanged FINAL)
@@ -95,7 +104,8 @@ public:
 
     QString title() const { return m_values.title; }
     QString seriesName() const { return m_values.seriesName; }
-    QString ratingsLine() const { return m_values.ratingsLine; }
+    bool ratingLabels() const { return m_values.ratingLabels; }
+    bool ratingBadges() const { return m_values.ratingBadges; }
     QString tagline() const { return m_values.tagline; }
     QString overview() const { return m_values.overview; }
     QString logoUrl() const { return m_values.logoUrl; }
@@ -111,6 +121,9 @@ public:
     CoverShape coverShape() const { return CoverShape(m_values.coverShape); }
 
     QObject *factsObject() const;
+    RecordListModelBase *ratingsObject() const;
+    const RecordListModel<ratings::RatingMarkRow> &ratingRows() const { return *m_ratings; }
+    void setRatings(const QList<ratings::RatingMarkRow> &rows) { m_ratings->setRows(rows); }
     const RecordListModel<ModernFactRow> &factRows() const { return *m_facts; }
     void setFacts(const QList<ModernFactRow> &rows) { m_facts->setRows(rows); }
 
@@ -122,7 +135,8 @@ public:
 signals:
     void titleChanged();
     void seriesNameChanged();
-    void ratingsLineChanged();
+    void ratingLabelsChanged();
+    void ratingBadgesChanged();
     void taglineChanged();
     void overviewChanged();
     void logoUrlChanged();
@@ -140,6 +154,7 @@ signals:
 private:
     DetailHeroValues m_values;
     std::unique_ptr<RecordListModel<ModernFactRow>> m_facts;
+    std::unique_ptr<RecordListModel<ratings::RatingMarkRow>> m_ratings;
     PropertyNotifier m_notifier{this};
 };
 

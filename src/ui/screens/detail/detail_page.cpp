@@ -79,8 +79,27 @@ QVariantList seerrTagChipList(const QList<SeerrTagChip> &chips)
     return out;
 }
 
+QList<ratings::RatingMarkRow> detailRatingMarks(const AggregatedItem &item, const QMap<QString, double> &external,
+                                               const UserPreferences *prefs)
+{
+    if (prefs && !prefs->derived().effectiveShowDetailRatings())
+        return {};
+    QList<QPair<QString, double>> values;
+    for (auto it = external.cbegin(); it != external.cend(); ++it)
+        values.append({it.key(), it.value()});
+    std::optional<ratings::RatingInputs> inputs = ratings::detailScreenInputs(values, item);
+    if (!inputs)
+        return {};
+    if (prefs) {
+        inputs->enableAdditional = prefs->get(UserPreferences::enableAdditionalRatings);
+        inputs->enabled = prefs->get(UserPreferences::enabledRatings);
+        inputs->personalStars = prefs->get(UserPreferences::personalRatingStyle) == pref::PersonalRatingStyle::stars;
+    }
+    return ratings::markRows(ratings::collectMarks(*inputs));
+}
+
 void DetailPage::readTexts(const AggregatedItem &item, const HeaderContent &header,
-                           const QMap<QString, double> &ratings, bool navbarLeft)
+                           const QMap<QString, double> &ratings, const UserPreferences *prefs, bool navbarLeft)
 {
     m_itemId = item.id();
     DetailHeroValues &hero = m_hero->edit();
@@ -88,7 +107,9 @@ void DetailPage::readTexts(const AggregatedItem &item, const HeaderContent &head
     hero.seriesName = header.seriesName.value_or(QString());
     hero.tagline = header.tagline.value_or(QString());
     hero.overview = header.overview.value_or(QString());
-    hero.ratingsLine = header.showRatings ? detailRatingsLine(item, ratings) : QString();
+    hero.ratingLabels = !prefs || prefs->get(UserPreferences::showRatingLabels);
+    hero.ratingBadges = !prefs || prefs->get(UserPreferences::showRatingBadges);
+    m_hero->setRatings(detailRatingMarks(item, ratings, prefs));
     m_navbarLeft = navbarLeft;
 }
 
@@ -99,7 +120,7 @@ void DetailPage::readHero(const ItemDetailViewModel &vm, const QString &mediaSou
     const AggregatedItem &item = *vm.item();
     const auto [prefs, visibility, hideDescription] = DetailPagePreferences::of(vm.preferences().get());
     const HeaderContent header = headerContentFor(item, visibility, hideDescription, !vm.sections().ratings().isEmpty());
-    readTexts(item, header, vm.sections().ratings(),
+    readTexts(item, header, vm.sections().ratings(), prefs,
               prefs && prefs->get(UserPreferences::navbarPosition) == pref::NavbarPosition::left);
     m_heroReader.read(*m_hero, vm, header, mediaSourceId, personBackdrop);
 }

@@ -30,6 +30,7 @@ class AppLocalizations;
 class ImageApi;
 class ItemDetailScreenModel;
 class ItemDetailViewModel;
+class UserPreferences;
 struct HeaderContent;
 
 // One row of an album's or playlist's track list.
@@ -57,8 +58,12 @@ QList<DetailTrackRow> detailTrackRows(const QList<AggregatedItem> &tracks, bool 
 QList<RecordListModel<SeerrFact>::Role> seerrFactRoles();
 // The tag chips as the views read them: {kind, name, route} each.
 QVariantList seerrTagChipList(const QList<SeerrTagChip> &chips);
-// The item's ratings as one line.
-QString detailRatingsLine(const AggregatedItem &item, const QMap<QString, double> &ratings);
+// The marks of an item page's ratings row: the server's community and critic
+// ratings in range, the user's own and the outside sites' (`external`),
+// chosen and ordered by the rating settings; none in kids mode or when
+// nothing is left. Without preferences the settings' defaults hold.
+QList<ratings::RatingMarkRow> detailRatingMarks(const AggregatedItem &item, const QMap<QString, double> &external,
+                                               const UserPreferences *prefs);
 
 class DetailPage : public QObject {
     Q_OBJECT
@@ -127,10 +132,10 @@ protected:
     // The view model the page reads (none while it has none).
     virtual ItemDetailViewModel *pageViewModel() const = 0;
     // The texts every layout shows of `item` as its header decided them
-    // (the ratings line only when the header shows ratings), into the hero
+    // and the ratings row as the rating settings choose it, into the hero
     // values; the layout publishes them with its own.
     void readTexts(const AggregatedItem &item, const HeaderContent &header, const QMap<QString, double> &ratings,
-                   bool navbarLeft);
+                   const UserPreferences *prefs, bool navbarLeft);
     // The hero as the modern and spotlight layouts show it: readTexts and
     // what DetailHeroReader reads (with `personBackdrop`, a person's backdrop
     // picked once per person). The layout publishes it with its own values.

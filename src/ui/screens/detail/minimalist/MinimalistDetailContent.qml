@@ -125,17 +125,14 @@ FocusScope {
                     width: 1
                     height: ratings.visible ? root.frame.ratingsGap : 0
                 }
-                Text {
+                RatingMarks {
                     id: ratings
                     objectName: "minimalistRatings"
-                    visible: text.length > 0
+                    visible: count > 0
                     width: textBlock.width
-                    text: pageModel.hero.ratingsLine
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    font.pixelSize: Theme.text.bodyLarge.size || 16
-                    font.weight: Font.DemiBold
-                    color: "#FFD54F"
+                    marks: pageModel.hero.ratings
+                    showRatingLabels: pageModel.hero.ratingLabels
+                    showRatingBadges: pageModel.hero.ratingBadges
                 }
                 Item {
                     width: 1

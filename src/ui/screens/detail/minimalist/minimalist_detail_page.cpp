@@ -186,7 +186,7 @@ void MinimalistDetailPage::rebuild()
     m_isPlaylist = false;
 
     const HeaderContent header = headerContentFor(item, visibility, hideDescription, !vm->sections().ratings().isEmpty());
-    readTexts(item, header, vm->sections().ratings(),
+    readTexts(item, header, vm->sections().ratings(), prefs,
               prefs && prefs->get(UserPreferences::navbarPosition) == pref::NavbarPosition::left);
     DetailHeroValues &hero = m_hero->edit();
 

@@ -376,15 +376,16 @@ FocusScope {
                                 }
                             }
                         }
-                        Item { width: 1; height: pageModel.hero.ratingsLine.length > 0 ? 6 : 0 }
-                        Text {
+                        Item { width: 1; height: modernRatings.count > 0 ? 6 : 0 }
+                        RatingMarks {
+                            id: modernRatings
                             objectName: "modernRatings"
                             anchors.left: parent.left
-                            visible: pageModel.hero.ratingsLine.length > 0
-                            text: pageModel.hero.ratingsLine
-                            textFormat: Text.PlainText
-                            font.pixelSize: Theme.text.bodyMedium.size || 14
-                            color: Theme.withOpacity(Theme.colors.onBackground, 0.75)
+                            visible: count > 0
+                            width: Math.min(implicitWidth, parent.width)
+                            marks: pageModel.hero.ratings
+                            showRatingLabels: pageModel.hero.ratingLabels
+                            showRatingBadges: pageModel.hero.ratingBadges
                         }
                         Item { width: 1; height: pageModel.hero.tagline.length > 0 ? 14 : 6 }
                         Text {

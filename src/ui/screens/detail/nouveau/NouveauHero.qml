@@ -210,18 +210,15 @@ FocusScope {
         }
 
         Item { visible: ratings.visible; width: 1; height: root.figures ? root.figures.ratingsGap : 13 }
-        Text {
+        RatingMarks {
             id: ratings
             x: root.placed(width)
             objectName: "nouveauRatings"
-            horizontalAlignment: Text.AlignLeft // mirrored with the layout, a Latin text too
-            visible: text.length > 0
-            width: Math.min(parent.width, root.figures ? root.figures.ratingsWidth : parent.width)
-            text: root.hero ? root.hero.ratingsLine : ""
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            font.pixelSize: root.figures ? root.figures.metadataSize : 16
-            color: "#FFD54F"
+            visible: count > 0
+            width: Math.min(implicitWidth, parent.width, root.figures ? root.figures.ratingsWidth : parent.width)
+            marks: root.hero ? root.hero.ratings : null
+            showRatingLabels: root.hero ? root.hero.ratingLabels : true
+            showRatingBadges: root.hero ? root.hero.ratingBadges : true
         }
 
         Item { visible: technical.visible; width: 1; height: root.figures ? root.figures.technicalGap : 15 }

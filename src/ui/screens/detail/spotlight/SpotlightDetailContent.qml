@@ -182,12 +182,13 @@ FocusScope {
                     wrapMode: Text.Wrap
                     color: Theme.withOpacity(Theme.colors.onSurface, 0.75)
                 }
-                Text {
+                RatingMarks {
                     objectName: "spotlightRatings"
-                    visible: text.length > 0
-                    text: root.hero.ratingsLine
-                    textFormat: Text.PlainText
-                    color: "#FFD54F"
+                    visible: count > 0
+                    width: parent.width
+                    marks: root.hero.ratings
+                    showRatingLabels: root.hero.ratingLabels
+                    showRatingBadges: root.hero.ratingBadges
                 }
                 ExpandableBiography {
                     id: overview
