@@ -242,12 +242,15 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(badges(QStringLiteral("modernRatings")),
                                   (QStringList{"metacritic", "imdb", "stars", "tomatoes"}), 20000);
         // Reading from the right, the row's first badge ends at the row's right.
+        // The page may still be placing its columns as it arrives: wait for
+        // the row to settle rather than reading its first layout.
         QQuickItem *row = ratingsRow(QStringLiteral("modernRatings"));
         QQuickItem *first = findVisibleNamedItem(row, QStringLiteral("rating_metacritic"));
         QVERIFY(row && first);
-        const qreal rowRight = row->mapToScene(QPointF(row->width(), 0)).x();
-        const qreal firstRight = first->mapToScene(QPointF(first->width(), 0)).x();
-        QVERIFY2(std::abs(rowRight - firstRight) <= 2, qPrintable(QStringLiteral("%1 vs %2").arg(firstRight).arg(rowRight)));
+        const auto rowRight = [row] { return row->mapToScene(QPointF(row->width(), 0)).x(); };
+        const auto firstRight = [first] { return first->mapToScene(QPointF(first->width(), 0)).x(); };
+        QTRY_VERIFY2_WITH_TIMEOUT(std::abs(rowRight() - firstRight()) <= 2,
+                                  qPrintable(QStringLiteral("%1 vs %2").arg(firstRight()).arg(rowRight())), 10000);
         shot(QStringLiteral("arabic"));
         awaitTask(preferences()->set(UserPreferences::languageOverride, QStringLiteral("system")));
         QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::LeftToRight, 10000);
