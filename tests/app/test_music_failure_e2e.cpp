@@ -209,6 +209,7 @@ private slots:
         QVERIFY(!manager()->state().isPlaying());
         QTRY_VERIFY_WITH_TIMEOUT(!visibleOnTop(*m_app, m_window, QStringLiteral("TopMusicBar")), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!visibleOnTop(*m_app, m_window, QStringLiteral("BottomMiniPlayer")), 10000);
+        shot(QStringLiteral("left_after_failure_") + id);
     }
 };
 
