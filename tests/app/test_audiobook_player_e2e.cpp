@@ -30,6 +30,7 @@
 #include "test_registry.h"
 
 #include <QDir>
+#include <QFont>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -151,6 +152,34 @@ class AudiobookPlayerEndToEndTest : public QObject {
                                       5000);
     }
 
+    // The phone's action rail: five captions side by side, each in an equal
+    // share of the rail, all at one size (none shrunk to fit its box), two
+    // lines at most, and one too long for them ends in an ellipsis.
+    void checkRailCaptionsAlike()
+    {
+        QList<QQuickItem *> captions;
+        const auto collect = [&](auto &&self, QQuickItem *item) -> void {
+            if (!item->isVisible())
+                return;
+            if (item->objectName() == u"audiobookRailCaption")
+                captions << item;
+            for (QQuickItem *child : item->childItems())
+                self(self, child);
+        };
+        collect(collect, named(QStringLiteral("audiobookView")));
+        QCOMPARE(captions.size(), 5);
+        for (QQuickItem *caption : std::as_const(captions)) {
+            const QString text = caption->property("text").toString();
+            QCOMPARE(caption->property("font").value<QFont>().pixelSize(),
+                     captions.first()->property("font").value<QFont>().pixelSize());
+            QVERIFY2(caption->property("fontSizeMode").toInt() == 0, qPrintable(text)); // Text.FixedSize
+            QVERIFY2(caption->property("lineCount").toInt() <= 2, qPrintable(text));
+            if (caption->property("truncated").toBool())
+                QVERIFY2(caption->property("elide").toInt() != 3, qPrintable(text)); // not Text.ElideNone
+            QCOMPARE(caption->width(), captions.first()->width());
+        }
+    }
+
 private slots:
     void initTestCase()
     {
@@ -204,6 +233,8 @@ private slots:
             return cover && cover->height() >= 96 && cover->width() >= 96 && cover->property("shown").toBool();
         };
         QTRY_VERIFY_WITH_TIMEOUT(coverShown(), 10000);
+        if (m_form == QLatin1String("phone"))
+            checkRailCaptionsAlike();
         shot(QStringLiteral("playing"));
         awaitTask(manager()->pause());
         QTRY_VERIFY_WITH_TIMEOUT(!book()->playing(), 5000);

@@ -334,6 +334,20 @@ private slots:
         // Down enters the season grid, Up from its top row returns to the tab.
         key(Qt::Key_Down);
         QTRY_COMPARE(focusedName(), QStringLiteral("seasonsFirst"));
+        // The focused card grows slightly and stays clear of its name above it.
+        QQuickItem *season = findNamedItem(content(), QStringLiteral("seasonsFirst"));
+        QVERIFY(season);
+        QObject *look = season->property("look").value<QObject *>();
+        QVERIFY(look);
+        const double grown = look->property("focusScale").toDouble();
+        QVERIFY(grown > 1.0);
+        QTRY_VERIFY(qFuzzyCompare(season->property("cardScale").toDouble(), grown));
+        const double cardHeight = season->property("cardHeight").toDouble();
+        const double grownTop = season->property("cardTop").toDouble() - cardHeight * (grown - 1) / 2;
+        QVERIFY2(grownTop >= season->property("labelHeight").toDouble(),
+                 qPrintable(QStringLiteral("the grown card's top at %1, its name down to %2")
+                                .arg(grownTop)
+                                .arg(season->property("labelHeight").toDouble())));
         key(Qt::Key_Up);
         QTRY_COMPARE(focusedName(), QStringLiteral("modernTab_0"));
 

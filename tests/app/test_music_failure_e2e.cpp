@@ -180,6 +180,37 @@ private slots:
         QVERIFY(!manager()->state().isPlaying());
         shot(QStringLiteral("audiobook_no_sound_device"));
     }
+
+    // Leaving the player by keys after such a start (a song, a book): the
+    // track never played, so its queue ends and no mini-player is left over
+    // the page below claiming to play it.
+    void leavingAFailedStartLeavesNothingPlaying_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("song") << QStringLiteral("fail-song");
+        QTest::newRow("audiobook") << QStringLiteral("fail-book");
+    }
+    void leavingAFailedStartLeavesNothingPlaying()
+    {
+        QFETCH(QString, id);
+        if (router().path() == u"/player/audio")
+            router().pop();
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() != u"/player/audio", 10000);
+        start(id.toLatin1().constData());
+        QTRY_VERIFY_WITH_TIMEOUT(player(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("nowPlayingFailure")), 10000);
+        QVERIFY(!manager()->queue().items().isEmpty());
+        for (int i = 0; i < 4 && router().path() == u"/player/audio"; ++i) {
+            QTest::keyClick(m_window, Qt::Key_Escape);
+            (void)QTest::qWaitFor([this] { return router().path() != u"/player/audio"; }, 3000);
+        }
+        QVERIFY2(router().path() != u"/player/audio", qPrintable(router().path()));
+        QTRY_VERIFY_WITH_TIMEOUT(manager()->queue().items().isEmpty(), 10000);
+        QVERIFY(!manager()->state().isPlaying());
+        QTRY_VERIFY_WITH_TIMEOUT(!visibleOnTop(*m_app, m_window, QStringLiteral("TopMusicBar")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!visibleOnTop(*m_app, m_window, QStringLiteral("BottomMiniPlayer")), 10000);
+        shot(QStringLiteral("left_after_failure_") + id);
+    }
 };
 
 TARVO_TEST_MAIN(MusicFailureEndToEndTest)

@@ -31,6 +31,8 @@ public:
     QString text() const;
     // A lost stream: retry opens it again at the position reached.
     bool retryable() const;
+    // The current entry's start failed: nothing plays it.
+    bool startFailed() const { return !startFailure().isEmpty(); }
 
     Q_INVOKABLE void retry();
 

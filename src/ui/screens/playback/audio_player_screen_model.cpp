@@ -3,6 +3,10 @@
 #include "ui/components/chrome/app_notices.h"
 #include "ui/navigation/app_router.h"
 
+#include "async_support/detached_task.h"
+#include "playback_core/playback_manager.h"
+#include "playback_core/player_state.h"
+
 #include <qml_singletons/qml_singletons.h>
 
 #include <QLoggingCategory>
@@ -67,9 +71,21 @@ void AudioPlayerScreenModel::build()
     });
     connect(m_state.get(), &AudioPlayerState::audiobookViewChanged, this, &AudioPlayerScreenModel::followAudiobookView);
     m_failure = std::make_unique<AudioFailureState>(*services()->collaborators.manager);
+    connect(m_route, &RoutePage::closedChanged, this, &AudioPlayerScreenModel::endFailedStart);
     m_state->start();
     emit stateChanged();
     followAudiobookView();
+}
+
+// The page left while its track's start had failed: that track never
+// played, so its queue ends, and no mini-player is left claiming to play it.
+void AudioPlayerScreenModel::endFailedStart()
+{
+    if (!m_route || !m_route->isClosed() || !m_failure || !m_failure->startFailed() || !services())
+        return;
+    const std::shared_ptr<PlaybackManager> manager = services()->collaborators.manager;
+    if (manager && !manager->state().isPlaying())
+        runDetached(manager->stop(false), lcAudioScreen, "end of a failed start");
 }
 
 void AudioPlayerScreenModel::followAudiobookView()

@@ -78,6 +78,7 @@ signals:
 private:
     void build();
     void followAudiobookView();
+    void endFailedStart();
 
     QPointer<RoutePage> m_route;
     std::unique_ptr<AudioPlayerState> m_state;

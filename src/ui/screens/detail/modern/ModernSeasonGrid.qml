@@ -32,7 +32,9 @@ FocusScope {
         pillRadius: Theme.radius(11)
         checkGlyph: Theme.iconText("check")
         iconFamily: Theme.iconFontFamily
-        focusScale: Theme.isTV ? 1.08 : 1.04
+        // A focused card grows slightly (2 %) about its centre: it keeps
+        // clear of its name above and of the next row's name below.
+        focusScale: 1.02
     }
     function enter() {
         grid.currentIndex = 0

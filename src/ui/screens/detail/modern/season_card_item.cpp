@@ -134,7 +134,7 @@ void SeasonCardItem::setSubtitle(const QString &subtitle)
 // comes to it, and back as it leaves (also when the look's scale changes).
 void SeasonCardItem::setFocused(bool focused)
 {
-    const qreal target = focused ? (m_look ? m_look->focusScale() : 1.04) : 1;
+    const qreal target = focused ? (m_look ? m_look->focusScale() : 1.02) : 1;
     if (focused != m_focused) {
         m_focused = focused;
         if (isComponentComplete())

@@ -71,7 +71,7 @@ private:
     double m_pillRadius = 11;
     QString m_checkGlyph;
     QString m_iconFamily;
-    double m_focusScale = 1.04;
+    double m_focusScale = 1.02;
 };
 
 // Where a card's parts lie (laid out from the left; the item mirrors them):

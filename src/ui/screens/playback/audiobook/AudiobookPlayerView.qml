@@ -550,7 +550,8 @@ FocusScope {
         readonly property bool lit: ring || entryHover.hovered || (activeFocus && view.keyboard)
         readonly property color tint: active ? Theme.colors.accent : Theme.withOpacity(Theme.colors.onSurface, usable ? 0.85 : 0.4)
         implicitHeight: phone ? 76 : 40
-        implicitWidth: phone ? 64 : (lit ? pill.implicitWidth : 40 + (value.length > 0 ? valueText.implicitWidth + 6 : 0))
+        // On the phone each entry takes an equal share of the rail (the row's parent).
+        implicitWidth: phone ? (parent && parent.parent ? parent.parent.width / 5 : 64) : (lit ? pill.implicitWidth : 40 + (value.length > 0 ? valueText.implicitWidth + 6 : 0))
         activeFocusOnTab: !view.keys
         Accessible.role: Accessible.Button
         Accessible.name: value.length > 0 ? label + ": " + value : label
@@ -605,20 +606,19 @@ FocusScope {
                 border.color: entry.activeFocus && view.keyboard ? Theme.colors.accent : Theme.withOpacity(Theme.colors.onSurface, 0.08)
                 SfSymbol { anchors.centerIn: parent; icon: entry.icon; size: 20; color: entry.tint }
             }
+            // Every caption at one size: two lines at most, broken at words
+            // where it can, and one that does not fit them ends in an ellipsis.
             Text {
-                width: entry.width
+                objectName: "audiobookRailCaption"
+                width: entry.width - 4
                 text: entry.value.length > 0 ? entry.value : entry.label
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
-                // Two lines, broken at words where it can; a caption that
-                // does not fit them (a long compound) takes a smaller size
-                // rather than a cut.
-                height: 26
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
-                fontSizeMode: Text.Fit
-                minimumPixelSize: 7
+                lineHeightMode: Text.FixedHeight
+                lineHeight: 12
                 font.pixelSize: 10
                 font.weight: Font.DemiBold
                 color: entry.active ? Theme.colors.accent : Theme.withOpacity(Theme.colors.onSurface, 0.55)
@@ -638,7 +638,7 @@ FocusScope {
             id: railRow
             y: 4
             anchors.horizontalCenter: parent.horizontalCenter
-            spacing: Math.max(4, (rail.width - implicitWidthOfChildren()) / 6)
+            spacing: view.ready && !view.book.dpadNav ? 0 : Math.max(4, (rail.width - implicitWidthOfChildren()) / 6)
             function implicitWidthOfChildren() {
                 let w = 0
                 for (let i = 0; i < children.length; ++i) w += children[i].implicitWidth
