@@ -15,6 +15,11 @@
 // same display (mpv --no-config --ao=null --hwdec=no --frames=1 URL),
 // started by this program. Five runs each; prints both medians and a last
 // line "ratio app/cli: X". Run it under Xvfb.
+//
+// The sign-in keeps the guest's token in the credential store, the Secret
+// Service on a session bus: a run started outside the test keyring
+// (tests/support/with-keyring.sh) starts itself again inside it, and one that
+// finds no Secret Service there ends at once, saying so.
 #include "app/static_qml_plugins.h"
 #include "app/tarvo_application.h"
 #include "playback_core/playback_manager.h"
@@ -30,6 +35,8 @@
 
 #include "../support/bench_figures.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
@@ -42,9 +49,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -66,36 +78,47 @@ bool primaryFocused(TarvoApplication &app, QQuickWindow *window)
     return top && focused && focused->objectName() == u"detailPlayButton" && top->isAncestorOf(focused);
 }
 
+// What a run's signal handlers mark. A frame is reported from the render
+// thread, so its call is queued and may arrive after the run disconnected
+// and returned: the handlers own their marks, never the run's stack.
+struct Marks {
+    QElapsedTimer clock;
+    std::optional<double> first;
+    std::optional<double> second;
+    double elapsedMs() const { return double(clock.nsecsElapsed()) / 1e6; }
+};
+
 std::optional<Figures> appRun(TarvoApplication &app, QQuickWindow *window, PlaybackManager &manager)
 {
-    AppRouter &router = app.navigation().router();
-    QElapsedTimer clock;
-    std::optional<double> ready;
-    std::optional<double> routeFrame;
+    AppRouter *router = &app.navigation().router();
+    // first: bring-up ready; second: the first frame on the player's route.
+    const auto marks = std::make_shared<Marks>();
     const QMetaObject::Connection onReady =
-        QObject::connect(&manager, &PlaybackManager::bringupStateChanged, &manager, [&](const PlaybackBringupState &s) {
-            if (s.phase == PlaybackBringupPhase::ready && !ready)
-                ready = double(clock.nsecsElapsed()) / 1e6;
+        QObject::connect(&manager, &PlaybackManager::bringupStateChanged, &manager, [marks](const PlaybackBringupState &s) {
+            if (s.phase == PlaybackBringupPhase::ready && !marks->first)
+                marks->first = marks->elapsedMs();
         });
-    const QMetaObject::Connection onFrame = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-        if (!routeFrame && router.path() == u"/player/video")
-            routeFrame = double(clock.nsecsElapsed()) / 1e6;
+    const QMetaObject::Connection onFrame = QObject::connect(window, &QQuickWindow::frameSwapped, window, [marks, router] {
+        if (!marks->second && router->path() == u"/player/video")
+            marks->second = marks->elapsedMs();
     });
     // The page reloads once the player closed (it catches up with the saved
     // position): its buttons are made again, and a key pressed before is lost.
     const QPointer<QQuickItem> pressed = window->activeFocusItem();
-    clock.start();
+    marks->clock.start();
     QTest::keyClick(window, Qt::Key_Return);
-    const bool ok = QTest::qWaitFor([&] { return ready && routeFrame; }, 30000);
+    const bool ok = QTest::qWaitFor([&] { return marks->first && marks->second; }, 30000);
     QObject::disconnect(onReady);
     QObject::disconnect(onFrame);
+    const std::optional<double> ready = marks->first;
+    const std::optional<double> routeFrame = marks->second;
     if (!ok) {
-        std::fprintf(stderr, "the start did not become ready (path %s)\n", qPrintable(router.path()));
+        std::fprintf(stderr, "the start did not become ready (path %s)\n", qPrintable(router->path()));
         return std::nullopt;
     }
-    for (int i = 0; i < 4 && router.path() == u"/player/video"; ++i) {
+    for (int i = 0; i < 4 && router->path() == u"/player/video"; ++i) {
         QTest::keyClick(window, Qt::Key_Escape);
-        (void)QTest::qWaitFor([&] { return router.path() != u"/player/video"; }, 3000);
+        (void)QTest::qWaitFor([&] { return router->path() != u"/player/video"; }, 3000);
     }
     if (!QTest::qWaitFor([&] { return pressed.isNull() && primaryFocused(app, window); }, 20000)) {
         std::fprintf(stderr, "the page did not come back with its focus after playing\n");
@@ -106,19 +129,21 @@ std::optional<Figures> appRun(TarvoApplication &app, QQuickWindow *window, Playb
 
 std::optional<double> barePush(TarvoApplication &app, QQuickWindow *window)
 {
-    AppRouter &router = app.navigation().router();
-    QElapsedTimer clock;
-    std::optional<double> frame;
+    AppRouter *router = &app.navigation().router();
+    // first: the first frame on the pushed page.
+    const auto marks = std::make_shared<Marks>();
     const QString location = QStringLiteral("/favorites");
-    const QMetaObject::Connection onFrame = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-        if (!frame && router.path() == location)
-            frame = double(clock.nsecsElapsed()) / 1e6;
-    });
-    clock.start();
-    router.push(location);
-    const bool ok = QTest::qWaitFor([&] { return frame.has_value(); }, 10000);
+    const QMetaObject::Connection onFrame =
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [marks, router, location] {
+            if (!marks->first && router->path() == location)
+                marks->first = marks->elapsedMs();
+        });
+    marks->clock.start();
+    router->push(location);
+    const bool ok = QTest::qWaitFor([&] { return marks->first.has_value(); }, 10000);
     QObject::disconnect(onFrame);
-    router.pop();
+    const std::optional<double> frame = marks->first;
+    router->pop();
     if (!ok || !QTest::qWaitFor([&] { return primaryFocused(app, window); }, 20000))
         return std::nullopt;
     return frame;
@@ -139,13 +164,49 @@ std::optional<double> cliRun(const QString &mpv, const QString &url)
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
+// Starts this program again inside the test keyring, with the same
+// arguments; returns only when that could not be done.
+void restartInsideTheKeyring(char *argv[])
+{
+    static const char wrapper[] = TARVO_KEYRING_WRAPPER;
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) {
+        std::fprintf(stderr, "click_to_play: this program's own path is unknown: %s\n", std::strerror(errno));
+        return;
+    }
+    self[length] = '\0';
+    std::vector<char *> args{const_cast<char *>("/bin/sh"), const_cast<char *>(wrapper), self};
+    for (int i = 1; argv[i]; ++i)
+        args.push_back(argv[i]);
+    args.push_back(nullptr);
+    ::execv("/bin/sh", args.data());
+    std::fprintf(stderr, "click_to_play: %s did not start: %s\n", wrapper, std::strerror(errno));
+}
+
+bool secretServiceOnTheBus()
+{
+    const QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+    return bus && bus->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (qEnvironmentVariableIsEmpty("TARVO_IN_KEYRING")) {
+        restartInsideTheKeyring(argv);
+        return 1;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication qapp(argc, argv);
+    if (!secretServiceOnTheBus()) {
+        std::fprintf(stderr, "click_to_play: no Secret Service on the session bus, where the sign-in keeps its token "
+                             "(%s starts one; its words, if any, are above)\n",
+                     TARVO_KEYRING_WRAPPER);
+        return 1;
+    }
     const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
     if (mpv.isEmpty()) {
         std::fprintf(stderr, "the mpv program is missing (scripts/install-deps.sh installs it)\n");
@@ -189,8 +250,10 @@ int main(int argc, char *argv[])
     window->resize(1280, 720);
     AppRouter &router = app.navigation().router();
     PlaybackManager &manager = *app.registry().get<PlaybackManager>();
-    if (!QTest::qWaitFor([&] { return router.path() == u"/home"; }, 20000))
+    if (!QTest::qWaitFor([&] { return router.path() == u"/home"; }, 20000)) {
+        std::fprintf(stderr, "the guest signed in, but home did not show (path %s)\n", qPrintable(router.path()));
         return 1;
+    }
     router.push(Destinations::item(film));
     if (!QTest::qWaitFor([&] { return primaryFocused(app, window); }, 20000)) {
         std::fprintf(stderr, "the film's page did not focus its Play button\n");

@@ -374,6 +374,44 @@ private slots:
         closePicker(QStringLiteral("What to download"));
     }
 
+    // A button pressed by the pointer takes the keys: the picker it opens
+    // gives them back to it when it closes, so Escape leaves the keys where
+    // the user was, not on the page's first button.
+    void pointerPressedButtonGetsTheKeysBack()
+    {
+        if (m_tv)
+            QSKIP("The TV layout offers no downloads");
+        const QString film = QString::fromLatin1(kHugeFilm);
+        m_app->openLink(QStringLiteral("tarvotv://open?id=") + film);
+        waitReady(film);
+        QTRY_VERIFY_WITH_TIMEOUT(walk().allKeys().contains(QStringLiteral("download")), 20000);
+        const auto find = [](auto &&self, QQuickItem *item, const QString &entry) -> QQuickItem * {
+            if (!item || !item->isVisible())
+                return nullptr;
+            if (item->property("entryKey").toString() == entry)
+                return item;
+            for (QQuickItem *child : item->childItems()) {
+                if (QQuickItem *found = self(self, child, entry))
+                    return found;
+            }
+            return nullptr;
+        };
+        const auto button = [&](const QString &entry) { return find(find, row(), entry); };
+        if (!button(QStringLiteral("download"))) {
+            QVERIFY(tapWhenStill(m_window, button(QStringLiteral("more"))));
+            QTRY_VERIFY_WITH_TIMEOUT(button(QStringLiteral("download")), 5000);
+        }
+        QVERIFY2(walk().focusedKey() != u"download", qPrintable(walk().focusedKey()));
+        QVERIFY(tapWhenStill(m_window, button(QStringLiteral("download"))));
+        QTRY_VERIFY_WITH_TIMEOUT(pickerOpen(QStringLiteral("Download Quality")), 5000);
+        closePicker(QStringLiteral("Download Quality"));
+        QTRY_COMPARE_WITH_TIMEOUT(walk().focusedKey(), QStringLiteral("download"), 5000);
+        shot(QStringLiteral("pointer-picker-closed"));
+        // The next visit of the page starts afresh, on its first button.
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+    }
+
     // A film that the download folder's drive cannot hold is refused, by
     // keys, in the language the user chose: the snack bar names the film
     // and the catalogue's sentence with the sizes, and nothing is queued.

@@ -6,7 +6,9 @@
 // walks out again and gives focus back to the entry. The offline banner's
 // tap opens the same home. Names from the server show as plain text. With
 // TARVO_DOWNLOADS_SHOTS naming a folder, the window is saved at each step;
-// TARVO_DOWNLOADS_FORM picks the layout (desktop or phone).
+// TARVO_DOWNLOADS_FORM picks the layout (desktop or phone) and
+// TARVO_DOWNLOADS_LANGUAGE the language (a right-to-left one mirrors the
+// panel's headers).
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
@@ -27,6 +29,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopeGuard>
@@ -99,6 +102,7 @@ private slots:
         const QString preferenceFile = m_dir.filePath(QStringLiteral("preferences.json"));
         if (m_form != QLatin1String("desktop"))
             presetInterfaceLayout(preferenceFile, m_form);
+        presetLanguage(preferenceFile, qEnvironmentVariable("TARVO_DOWNLOADS_LANGUAGE"));
         m_app = std::make_unique<TarvoApplication>(applicationOptions(m_dir, m_server->origin()));
         m_window = openAtHomeInLayout(*m_app, m_form);
         QVERIFY(m_window);
@@ -198,6 +202,77 @@ private slots:
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!homeOpen(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("toolbar_downloads"), 5000);
+    }
+
+    // The headers of the home and of a saved show read from the reading
+    // side: the back arrow points away from the page (to the right in right
+    // to left), Left and Right move the focus the way they point, and a size
+    // inside their lines reads as one whole, its figure before its unit.
+    void headersFollowTheReadingSide()
+    {
+        const auto sizeWhole = [](const QString &line, const QString &size) {
+            return line.contains(QChar(0x2066) + size + QChar(0x2069));
+        };
+        if (m_form != QLatin1String("desktop"))
+            QSKIP("the phone opens the panel from the bottom bar's hub, and a TV has no downloads entry");
+        const bool mirrored = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+        const QString backIcon = mirrored ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back");
+        const Qt::Key onward = mirrored ? Qt::Key_Left : Qt::Key_Right;
+        const Qt::Key backward = mirrored ? Qt::Key_Right : Qt::Key_Left;
+        const auto walk = [&](Qt::Key key, const QStringList &names) {
+            for (const QString &name : names) {
+                if (!keyPointsTowards(m_window, key, name)) {
+                    qWarning() << "the key does not point from" << focusedName() << "to" << name;
+                    return false;
+                }
+                press(key);
+                if (!QTest::qWaitFor([&] { return focusedName() == name; }, 5000)) {
+                    qWarning() << "the key took the focus to" << focusedName() << "instead of" << name;
+                    return false;
+                }
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(focusToolbarEntry(m_window, QStringLiteral("toolbar_downloads")), 20000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(homeOpen(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("savedMediaBack"), 5000);
+        QCOMPARE(named(QStringLiteral("savedMediaBack"))->property("icon").toString(), backIcon);
+        auto *homeModel = named(QStringLiteral("downloadsHome"))->property("model").value<DownloadsHomeScreenModel *>();
+        QVERIFY(homeModel);
+        QTRY_VERIFY2_WITH_TIMEOUT(sizeWhole(homeModel->storageText(), QStringLiteral("320.0 KB")),
+                                  qPrintable(homeModel->storageText()), 5000);
+        QVERIFY(walk(onward, {QStringLiteral("savedMediaSearchToggle"), QStringLiteral("savedMediaSettings"),
+                              QStringLiteral("savedMediaMore")}));
+        press(onward);
+        QCOMPARE(focusedName(), QStringLiteral("savedMediaMore"));
+        QVERIFY(walk(backward, {QStringLiteral("savedMediaSettings"), QStringLiteral("savedMediaSearchToggle"),
+                                QStringLiteral("savedMediaBack")}));
+        shot(QStringLiteral("header"));
+
+        // The series' row (the first, the largest) opens its saved show.
+        for (const char *name : {"savedMediaStorage", "savedMediaTabs", "savedMediaRowBody"}) {
+            press(Qt::Key_Down);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QString::fromLatin1(name), 5000);
+        }
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("savedShowScreen")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName() == u"savedShowBack" || focusedName() == u"savedMediaRowBody", 5000);
+        if (focusedName() != u"savedShowBack")
+            press(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("savedShowBack"), 5000);
+        QCOMPARE(named(QStringLiteral("savedShowBack"))->property("icon").toString(), backIcon);
+        auto *showModel = named(QStringLiteral("savedShowScreen"))->property("model").value<SavedShowScreenModel *>();
+        QVERIFY(showModel);
+        QVERIFY2(sizeWhole(showModel->headerText(), QStringLiteral("256.0 KB")), qPrintable(showModel->headerText()));
+        QVERIFY(walk(onward, {QStringLiteral("savedShowMore")}));
+        QVERIFY(walk(backward, {QStringLiteral("savedShowBack")}));
+        shot(QStringLiteral("show_header"));
+
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("savedShowScreen")), 5000);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!homeOpen(), 5000);
     }
 
     // While a film downloads, the strip under the page names it; a tap

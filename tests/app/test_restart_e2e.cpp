@@ -7,6 +7,7 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "auth/repositories/server_repository.h"
 #include "data/repositories/media_bar_repository.h"
 #include "ui/screens/home/mediabar/media_bar_controller.h"
 #include "ui/navigation/app_router.h"
@@ -103,19 +104,41 @@ private slots:
     }
 
     // A run ended at its first frame, while the services it starts after that
-    // frame are still coming up: they finish without it, and the next run
-    // in the same process starts and signs in.
+    // frame are still coming up, or while the address it was started with is
+    // still being probed: they finish without it (the probe's late answer
+    // stores nothing), and the next run in the same process starts and signs
+    // in.
+    void aRunEndedAtItsFirstFrameLeavesItsLateServicesBehind_data()
+    {
+        QTest::addColumn<bool>("probeHeld");
+        QTest::newRow("late start-up services") << false;
+        QTest::newRow("start address still probed") << true;
+    }
     void aRunEndedAtItsFirstFrameLeavesItsLateServicesBehind()
     {
+        QFETCH(bool, probeHeld);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         FakeMediaServer server;
         QVERIFY(server.start());
         const ApplicationOptions options = applicationOptions(dir, server.origin());
+        const std::shared_ptr<FakeHold> probe =
+            probeHeld ? server.http().hold("GET", QStringLiteral("^/System/Info/Public$"), 1) : nullptr;
         auto first = std::make_unique<TarvoApplication>(options);
         QVERIFY(startApplicationWindow(*first));
+        std::weak_ptr<ServerRepository> firstServers;
+        if (probe) {
+            QTRY_COMPARE_WITH_TIMEOUT(probe->arrived(), 1, 20000);
+            firstServers = first->registry().get<ServerRepository>();
+        }
         first->shutdown();
         first.reset();
+        if (probe) {
+            // The server answers the first run's probe only now: the add
+            // ends there, and the first run's server list goes with it.
+            probe->releaseAll();
+            QTRY_VERIFY_WITH_TIMEOUT(firstServers.expired(), 20000);
+        }
 
         auto second = std::make_unique<TarvoApplication>(options);
         QQuickWindow *window = startApplicationWindow(*second);

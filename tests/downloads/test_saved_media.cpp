@@ -68,6 +68,14 @@ DownloadProgress entry(const QString &id, double progress, bool queued = false,
 
 const AppLocalizations english = lookupAppLocalizations(LocaleTag::parse(QStringLiteral("en")));
 
+// A text whose bracketed sizes stand for left-to-right isolates: each size
+// reads as one whole (its figure before its unit) inside a right-to-left
+// sentence too.
+QString withIsolatedSizes(QString text)
+{
+    return text.replace(QLatin1Char('['), QChar(0x2066)).replace(QLatin1Char(']'), QChar(0x2069));
+}
+
 } // namespace
 
 class TestSavedMedia : public QObject {
@@ -179,8 +187,11 @@ private slots:
 
     void storageStrip()
     {
-        TARVO_COMPARE_EQ(storageUsageText(english, 0, 0, 0), QStringLiteral("0 B"));
-        TARVO_COMPARE_EQ(storageUsageText(english, 1536, 10, 2), QStringLiteral("2 items • 1.5 KB of 10.0 MB"));
+        TARVO_COMPARE_EQ(storageUsageText(english, 0, 0, 0), withIsolatedSizes(QStringLiteral("[0 B]")));
+        TARVO_COMPARE_EQ(storageUsageText(english, 1536, 10, 2),
+                         withIsolatedSizes(QStringLiteral("2 items • [1.5 KB] of [10.0 MB]")));
+        const AppLocalizations arabic = lookupAppLocalizations(LocaleTag::parse(QStringLiteral("ar")));
+        QVERIFY(storageUsageText(arabic, 1536, 0, 2).endsWith(withIsolatedSizes(QStringLiteral("[1.5 KB]"))));
         // No breakdown and no limit: the empty track; with a limit the free part only.
         TARVO_COMPARE_EQ(storageSegments(std::nullopt, 0), (QList<StorageSegment>{{std::nullopt, 1}}));
         TARVO_COMPARE_EQ(storageSegments(std::nullopt, 1), (QList<StorageSegment>{{std::nullopt, 1048576}}));
@@ -244,8 +255,8 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<double>("bar");
         QTest::addColumn<QString>("stripLabel");
-        QTest::newRow("unknown length, known rate") << 0.3 << false << false << qint64(0) << "2.0 KB/s" << 0.3 << "30%";
-        QTest::newRow("sizes and rate") << 0.25 << false << false << qint64(4096) << "1.0 KB of 4.0 KB • 2.0 KB/s" << 0.25
+        QTest::newRow("unknown length, known rate") << 0.3 << false << false << qint64(0) << "[2.0 KB]/s" << 0.3 << "30%";
+        QTest::newRow("sizes and rate") << 0.25 << false << false << qint64(4096) << "[1.0 KB] of [4.0 KB] • [2.0 KB]/s" << 0.25
                                         << "25%";
         QTest::newRow("finalising original") << 0.995 << false << false << qint64(4096) << "" << -1.0 << "Finalizing…";
         QTest::newRow("finalising transcode keeps its time") << 0.995 << false << true << qint64(0)
@@ -273,7 +284,7 @@ private slots:
         overview.entries << e;
         const ActiveDownloadsView view = activeDownloadsView(english, overview);
         QCOMPARE(view.tiles.size(), 1);
-        TARVO_COMPARE_EQ(view.tiles.first().statusLine, status);
+        TARVO_COMPARE_EQ(view.tiles.first().statusLine, withIsolatedSizes(status));
         TARVO_COMPARE_EQ(view.tiles.first().bar, bar);
         TARVO_COMPARE_EQ(downloadStripView(english, overview).label, stripLabel);
     }

@@ -475,7 +475,7 @@ private slots:
             // Played on to its last seconds on both before anything follows it.
             qint64 annReached = 0;
             qint64 bobReached = 0;
-            QTest::qWaitFor(
+            const bool movedOn = QTest::qWaitFor(
                 [&] {
                     if (m_ann.currentId() == episode)
                         annReached = std::max(annReached, m_ann.positionMs());
@@ -484,6 +484,12 @@ private slots:
                     return m_ann.currentId() != episode && m_bob.currentId() != episode;
                 },
                 (kEpisodeSeconds + 30) * 1000);
+            QVERIFY2(movedOn, qPrintable(QStringLiteral("episode %1 never ended on both: first at %2 ms on %3, second at %4 ms on %5")
+                                             .arg(i + 1)
+                                             .arg(m_ann.positionMs())
+                                             .arg(m_ann.currentId())
+                                             .arg(m_bob.positionMs())
+                                             .arg(m_bob.currentId())));
             const qint64 nearEnd = (kEpisodeSeconds - 3) * 1000;
             QVERIFY2(annReached >= nearEnd && bobReached >= nearEnd,
                      qPrintable(QStringLiteral("episode %1 left at %2 and %3").arg(i + 1).arg(annReached).arg(bobReached)));

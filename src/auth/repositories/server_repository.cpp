@@ -61,6 +61,7 @@ std::optional<Server> ServerRepository::getServer(const QString &id) const
 
 QCoro::Task<void> ServerRepository::loadStoredServers()
 {
+    const FlowTicket alive = m_lifetime.join(this);
     const QList<Server> stored = m_store.getServers();
     m_servers.clear();
     QHash<QString, QString> identities; // identity -> server id
@@ -70,6 +71,8 @@ QCoro::Task<void> ServerRepository::loadStoredServers()
         if (!normalized.isEmpty() && normalized != server.address) {
             server.address = normalized;
             co_await m_store.putServer(server);
+            if (!alive)
+                co_return;
         }
         const QString identity = serverEndpointIdentity(server.address);
         const auto earlier = identities.constFind(identity);
@@ -78,6 +81,8 @@ QCoro::Task<void> ServerRepository::loadStoredServers()
             m_servers.append(server);
         } else {
             co_await m_store.removeServer(server.id);
+            if (!alive)
+                co_return;
         }
     }
 }
@@ -96,12 +101,14 @@ QCoro::Task<std::optional<Server>> ServerRepository::addServer(QString address, 
     const QString normalized = normalizeServerBaseUrl(address.trimmed());
     if (normalized.isEmpty())
         co_return std::nullopt;
+    const FlowTicket alive = m_lifetime.join(this);
     // Each add keeps its own state: adds may overlap.
     const auto attempt = std::make_shared<Attempt>();
     attempt->candidates = serverAddressCandidates(normalized);
     emit additionState(ServerAdditionState{ServerAdditionState::Kind::ServerConnecting, {}, {}});
     for (qsizetype i = 0; i < attempt->candidates.size(); ++i) {
-        if (co_await tryCandidate(attempt, attempt->candidates.at(i), normalized, pin))
+        const bool answered = co_await tryCandidate(attempt, attempt->candidates.at(i), normalized, pin);
+        if (answered || !alive)
             co_return copyOf(attempt->result);
     }
     ServerUnableToConnect failure;
@@ -118,6 +125,8 @@ QCoro::Task<std::optional<Server>> ServerRepository::addServer(QString address, 
         } catch (const std::exception &error) {
             qCInfo(lcServers) << "the server's certificate could not be fetched:" << error.what();
         }
+        if (!alive)
+            co_return std::nullopt;
     }
     m_lastFailure = failure;
     emit additionState(ServerAdditionState{ServerAdditionState::Kind::ServerUnableToConnect, {}, failure});
@@ -137,11 +146,17 @@ QCoro::Task<bool> ServerRepository::tryCandidate(std::shared_ptr<Attempt> attemp
     co_return false;
 }
 
-QCoro::Task<Server> ServerRepository::storeProbed(QString candidate, QString normalizedInput, QByteArray pin)
+// Nothing once the run ended while the server was asked or written.
+QCoro::Task<std::optional<Server>> ServerRepository::storeProbed(QString candidate, QString normalizedInput,
+                                                                 QByteArray pin)
 {
+    const FlowTicket alive = m_lifetime.join(this);
     const ServerProbeResult probe = co_await probeCandidate(candidate, pin);
+    if (!alive)
+        co_return std::nullopt;
     const Server server = buildServer(probe, candidate, normalizedInput, pin);
-    co_await persist(server);
+    if (!co_await persist(server))
+        co_return std::nullopt;
     co_return server;
 }
 
@@ -203,10 +218,15 @@ Server ServerRepository::buildServer(const ServerProbeResult &probe, const QStri
     return server;
 }
 
-QCoro::Task<void> ServerRepository::persist(Server server)
+// False when the run ended while the server was written: the list is left as it was.
+QCoro::Task<bool> ServerRepository::persist(Server server)
 {
+    const FlowTicket alive = m_lifetime.join(this);
     co_await m_store.putServer(server);
+    if (!alive)
+        co_return false;
     adopt(server);
+    co_return true;
 }
 
 void ServerRepository::adopt(const Server &server)

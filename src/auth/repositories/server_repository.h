@@ -4,6 +4,8 @@
 #include "auth/models/server_addition_state.h"
 #include "server_core/server_probe.h"
 
+#include <async_support/flow_guard.h>
+
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
@@ -21,7 +23,9 @@ class HttpClient;
 class MediaServerClientFactory;
 
 // The known servers: adds typed addresses after probing them, merges stored
-// duplicates of one endpoint, and deletes servers.
+// duplicates of one endpoint, and deletes servers. Once disposed of (the run
+// that owns the stored servers ended), a probe or store write still under way
+// ends without touching them: an add then answers nothing.
 class ServerRepository : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +41,8 @@ public:
 
     void setProbeClientFactory(ProbeClientFactory factory) { m_probeClients = std::move(factory); }
     void setCertificateFetcher(CertificateFetcher fetcher) { m_fetchCertificate = std::move(fetcher); }
+    // The end of the run: the stored servers and the clients may go now.
+    void dispose() { m_lifetime.close(); }
 
     QList<Server> servers() const { return m_servers; }
     std::optional<Server> getServer(const QString &id) const;
@@ -58,13 +64,13 @@ private:
     struct Attempt;
     QCoro::Task<bool> tryCandidate(std::shared_ptr<Attempt> attempt, QString candidate, QString normalizedInput,
                                    QByteArray pin);
-    QCoro::Task<Server> storeProbed(QString candidate, QString normalizedInput, QByteArray pin);
+    QCoro::Task<std::optional<Server>> storeProbed(QString candidate, QString normalizedInput, QByteArray pin);
     QCoro::Task<ServerProbeResult> probeCandidate(QString candidate, QByteArray pin);
     static ServerProbeResult requireProbe(const std::shared_ptr<HttpClient> &client,
                                           std::optional<ServerProbeResult> probe);
     Server buildServer(const ServerProbeResult &probe, const QString &candidate, const QString &normalizedInput,
                        const QByteArray &pin) const;
-    QCoro::Task<void> persist(Server server);
+    QCoro::Task<bool> persist(Server server);
     void adopt(const Server &server);
     static void rememberFailure(Attempt &attempt, const QString &candidate, const std::exception_ptr &error);
     int findMatch(const QString &baseUrl) const;
@@ -75,6 +81,7 @@ private:
     std::optional<ServerUnableToConnect> m_lastFailure;
     ProbeClientFactory m_probeClients;
     CertificateFetcher m_fetchCertificate;
+    FlowGeneration m_lifetime;
 };
 
 } // namespace tarvo

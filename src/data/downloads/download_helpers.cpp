@@ -90,6 +90,8 @@ QString formatBytes(std::int64_t bytes)
     return QStringLiteral("%1 GB").arg(double(bytes) / 1'073'741'824.0, 0, 'f', 1);
 }
 
+QString formatBytesInText(std::int64_t bytes) { return QChar(0x2066) + formatBytes(bytes) + QChar(0x2069); }
+
 QString formatEta(std::int64_t seconds)
 {
     if (seconds >= 3600)

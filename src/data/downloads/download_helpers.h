@@ -44,6 +44,9 @@ std::int64_t sourceSizeBytes(const AggregatedItem &item);
 std::optional<std::int64_t> estimateTranscodedSizeBytes(const AggregatedItem &item, DownloadQuality quality);
 std::int64_t estimateDownloadSizeBytes(const AggregatedItem &item, DownloadQuality quality);
 QString formatBytes(std::int64_t bytes);
+// formatBytes as one left-to-right whole, for a size inside a sentence: in a
+// right-to-left one its figure stays before its unit ("134.4 MB", not "MB 134.4").
+QString formatBytesInText(std::int64_t bytes);
 QString formatEta(std::int64_t seconds);
 // Windows path rules: both separators, "." and ".." resolved.
 DownloadPathSplit splitDownloadPath(const QString &path);

@@ -387,7 +387,8 @@ QString storageBucketLabel(const AppLocalizations &l10n, StorageBucket bucket)
 QString storageUsageText(const AppLocalizations &l10n, std::int64_t usedBytes, std::int64_t limitMb, int itemCount)
 {
     const std::int64_t limit = limitMb * 1024 * 1024;
-    QString text = limit < 1 ? formatBytes(usedBytes) : l10n.savedMediaOfLimit(formatBytes(usedBytes), formatBytes(limit));
+    QString text =
+        limit < 1 ? formatBytesInText(usedBytes) : l10n.savedMediaOfLimit(formatBytesInText(usedBytes), formatBytesInText(limit));
     if (itemCount != 0)
         text = l10n.savedMediaCount(itemCount) + kSeparator + text;
     return text;
@@ -435,9 +436,9 @@ QString transferStatusLine(const AppLocalizations &l10n, const DownloadProgress 
         return {};
     QStringList parts;
     if (entry.totalBytes > 0 && entry.bytesReceived > 0)
-        parts << l10n.downloadBytesOfTotal(formatBytes(entry.bytesReceived), formatBytes(entry.totalBytes));
+        parts << l10n.downloadBytesOfTotal(formatBytesInText(entry.bytesReceived), formatBytesInText(entry.totalBytes));
     if (entry.bytesPerSecond)
-        parts << l10n.downloadSpeed(formatBytes(*entry.bytesPerSecond));
+        parts << l10n.downloadSpeed(formatBytesInText(*entry.bytesPerSecond));
     if (entry.etaSeconds)
         parts << l10n.timeRemaining(formatEta(*entry.etaSeconds));
     return parts.join(kSeparator);

@@ -112,10 +112,12 @@ void registerAuthModule(ServiceRegistry &r, SessionRun run)
         [&r] { return std::make_shared<AuthenticationPreferences>(*r.get<PreferenceStore>()); });
     r.registerLazySingleton<EmbyConnectService>([&r] { return std::make_shared<EmbyConnectService>(*r.get<DeviceInfo>()); });
     registerLazyDefault<UserRepository>(r);
-    r.registerLazySingleton<ServerRepository>([&r] {
-        return std::make_shared<ServerRepository>(*r.get<AuthenticationStore>(), *r.get<MediaServerClientFactory>(),
-                                                  Clock::system());
-    });
+    r.registerLazySingleton<ServerRepository>(
+        [&r] {
+            return std::make_shared<ServerRepository>(*r.get<AuthenticationStore>(), *r.get<MediaServerClientFactory>(),
+                                                      Clock::system());
+        },
+        [](ServerRepository &servers) { servers.dispose(); });
     r.registerLazySingleton<ServerUserRepository>(
         [&r] { return std::make_shared<ServerUserRepository>(*r.get<AuthenticationStore>()); });
     r.registerLazySingleton<SessionRepository>([&r, run] {

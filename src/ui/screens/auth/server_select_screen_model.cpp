@@ -200,16 +200,14 @@ QCoro::Task<> ServerSelectScreenModel::addServer(QString address, QByteArray fin
     const FlowTicket ticket = m_addFlow.start(this);
     const std::shared_ptr<ServerRepository> servers = m_services.servers;
     std::optional<Server> added;
-    std::optional<Pending> pending;
     try {
         added = co_await servers->addServer(std::move(address), std::move(fingerprint));
-        pending = added ? std::nullopt : pendingFromFailure();
     } catch (const std::exception &error) {
         qCInfo(lcServerSelectScreen) << "server not added:" << error.what();
     }
     if (!ticket)
         co_return;
-    finishAdd(added, pending, fromDialog);
+    finishAdd(added, added ? std::nullopt : pendingFromFailure(), fromDialog);
 }
 
 std::optional<ServerSelectScreenModel::Pending> ServerSelectScreenModel::pendingFromFailure() const

@@ -188,7 +188,13 @@ protected:
     // past the press-and-hold time, is the long press (and no click
     // follows). Moved past the drag distance it is nothing.
     PressRules pressRules() const override { return {Qt::LeftButton | Qt::RightButton, true, true, true}; }
-    void pointerTap() override { emit activated(); }
+    // A click gives the button the keys first: a picker or dialog it opens
+    // hands them back to it when it closes.
+    void pointerTap() override
+    {
+        forceActiveFocus(Qt::MouseFocusReason);
+        emit activated();
+    }
     void pointerLongPress() override;
     KeyPressRules keyPressRules() const override;
     void hoverChanged() override;

@@ -17,6 +17,14 @@ FocusScope {
     readonly property bool tv: FocusEnvironment.isTV
 
     function focusTabs() { tabs.forceActiveFocus() }
+    // Left and Right along the header go the way they point: in a mirrored
+    // layout its controls follow each other from the right.
+    function alongHeader(event, before, after) {
+        event.accepted = true
+        const target = (event.key === Qt.Key_Right) !== header.LayoutMirroring.enabled ? after : before
+        if (target && target.visible)
+            target.forceActiveFocus()
+    }
     function focusFirstRow() {
         if (screenModel.activeTab) {
             activeTab.forceActiveFocus()
@@ -113,12 +121,13 @@ FocusScope {
                     id: backButton
                     objectName: "savedMediaBack"
                     visible: !home.tv
-                    icon: "arrow_back"
+                    icon: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
                     tooltip: L10n.tr.back
                     variant: FocusableToolbarButton.Variant.Translucent
                     pressAction: () => { if (home.host) home.host.closePanel() }
                     Keys.onDownPressed: event => { event.accepted = true; storage.forceActiveFocus() }
-                    Keys.onRightPressed: event => { event.accepted = true; searchToggle.forceActiveFocus() }
+                    Keys.onLeftPressed: event => home.alongHeader(event, null, searchToggle)
+                    Keys.onRightPressed: event => home.alongHeader(event, null, searchToggle)
                 }
             }
             Text {
@@ -157,8 +166,8 @@ FocusScope {
                             Qt.callLater(() => searchField.forceActiveFocus())
                     }
                     Keys.onDownPressed: event => { event.accepted = true; if (searchField.visible) searchField.forceActiveFocus(); else storage.forceActiveFocus() }
-                    Keys.onRightPressed: event => { event.accepted = true; settingsButton.forceActiveFocus() }
-                    Keys.onLeftPressed: event => { event.accepted = true; if (backButton.visible) backButton.forceActiveFocus() }
+                    Keys.onLeftPressed: event => home.alongHeader(event, backButton, settingsButton)
+                    Keys.onRightPressed: event => home.alongHeader(event, backButton, settingsButton)
                 }
                 FocusableToolbarButton {
                     id: settingsButton
@@ -171,8 +180,8 @@ FocusScope {
                             home.host.pushSettingsScreen(downloadSettings, { section: "downloads", title: L10n.tr.settingsOfflineDownloads, host: home.host })
                     }
                     Keys.onDownPressed: event => { event.accepted = true; storage.forceActiveFocus() }
-                    Keys.onRightPressed: event => { event.accepted = true; moreButton.forceActiveFocus() }
-                    Keys.onLeftPressed: event => { event.accepted = true; searchToggle.forceActiveFocus() }
+                    Keys.onLeftPressed: event => home.alongHeader(event, searchToggle, moreButton)
+                    Keys.onRightPressed: event => home.alongHeader(event, searchToggle, moreButton)
                 }
                 FocusableToolbarButton {
                     id: moreButton
@@ -182,8 +191,8 @@ FocusScope {
                     variant: FocusableToolbarButton.Variant.Translucent
                     pressAction: () => screenModel.openOverflowMenu()
                     Keys.onDownPressed: event => { event.accepted = true; storage.forceActiveFocus() }
-                    Keys.onRightPressed: event => event.accepted = true
-                    Keys.onLeftPressed: event => { event.accepted = true; settingsButton.forceActiveFocus() }
+                    Keys.onLeftPressed: event => home.alongHeader(event, settingsButton, null)
+                    Keys.onRightPressed: event => home.alongHeader(event, settingsButton, null)
                 }
             }
         }

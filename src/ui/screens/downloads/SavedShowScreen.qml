@@ -73,14 +73,18 @@ FocusScope {
             FocusableToolbarButton {
                 id: backButton
                 objectName: "savedShowBack"
-                x: 8
+                // At the reading side: the right under a mirrored layout.
+                anchors.left: parent.left
+                anchors.leftMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
-                icon: "arrow_back"
+                icon: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
                 tooltip: L10n.tr.back
                 variant: FocusableToolbarButton.Variant.Translucent
                 pressAction: () => { if (screen.host) screen.host.popScreen() }
                 Keys.onDownPressed: event => { event.accepted = true; if (seasonTabs.visible) seasonTabs.forceActiveFocus(); else screen.focusRow(0) }
-                Keys.onRightPressed: event => { event.accepted = true; moreButton.forceActiveFocus() }
+                // Towards the menu button, the way the arrow points.
+                Keys.onLeftPressed: event => { event.accepted = true; if (LayoutMirroring.enabled) moreButton.forceActiveFocus() }
+                Keys.onRightPressed: event => { event.accepted = true; if (!LayoutMirroring.enabled) moreButton.forceActiveFocus() }
             }
             Column {
                 anchors.left: backButton.right
@@ -117,7 +121,8 @@ FocusScope {
                 variant: FocusableToolbarButton.Variant.Translucent
                 pressAction: () => showModel.openSeasonMenu()
                 Keys.onDownPressed: event => { event.accepted = true; if (seasonTabs.visible) seasonTabs.forceActiveFocus(); else screen.focusRow(0) }
-                Keys.onLeftPressed: event => { event.accepted = true; backButton.forceActiveFocus() }
+                Keys.onLeftPressed: event => { event.accepted = true; if (!LayoutMirroring.enabled) backButton.forceActiveFocus() }
+                Keys.onRightPressed: event => { event.accepted = true; if (LayoutMirroring.enabled) backButton.forceActiveFocus() }
             }
         }
         SlidingPillTabs {

@@ -370,7 +370,7 @@ void DownloadsHomeScreenModel::rebuild()
         for (int i = 0; i < kStorageBucketCount; ++i) {
             const std::int64_t bytes = (*m_breakdown)[std::size_t(i)];
             if (bytes > 0)
-                legend.append({i, storageBucketLabel(l10n, StorageBucket(i)) + QStringLiteral("  ") + formatBytes(bytes)});
+                legend.append({i, storageBucketLabel(l10n, StorageBucket(i)) + QStringLiteral("  ") + formatBytesInText(bytes)});
         }
     }
     m_legend->setRows(legend);
@@ -638,7 +638,7 @@ void SavedShowScreenModel::rebuild()
     std::int64_t total = 0;
     for (const DownloadedItem &row : episodes)
         total += row.fileSizeBytes;
-    m_headerText = l10n.episodeCount(int(episodes.size())) + QStringLiteral(" • ") + formatBytes(total);
+    m_headerText = l10n.episodeCount(int(episodes.size())) + QStringLiteral(" • ") + formatBytesInText(total);
     m_gone = provider.loaded() && m_seasons.isEmpty();
     QList<SavedMediaRowView> rows;
     if (!m_seasons.isEmpty()) {
@@ -706,7 +706,7 @@ void SavedShowScreenModel::runMenuEntry(int kind)
             ids << episode.itemId;
         askToDelete(ids, l10n.savedMediaDeleteSeason(season.label),
                     l10n.episodeCount(int(season.episodes.size())) + QStringLiteral(" • ")
-                        + formatBytes(season.totalBytes()));
+                        + formatBytesInText(season.totalBytes()));
         return;
     }
     if (m_menuRow < 0 || m_menuRow >= season.episodes.size())
