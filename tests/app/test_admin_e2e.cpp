@@ -300,7 +300,7 @@ private:
             const int toContent = QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::Key_Left : Qt::Key_Right;
             for (int i = 0; i < 3 && focusedName() != first && focusedName().startsWith(QLatin1String("adminDrawer")); ++i) {
                 key(toContent);
-                QTest::qWaitFor([&] { return !focusedName().startsWith(QLatin1String("adminDrawer")); }, 500);
+                (void)QTest::qWaitFor([&] { return !focusedName().startsWith(QLatin1String("adminDrawer")); }, 500);
             }
             return focusedName() == first || keyTo(Qt::Key_Down, first, 3) || keyTo(Qt::Key_Up, first, 8);
         }

@@ -134,7 +134,7 @@ private slots:
         // Back to the cores page.
         for (int i = 0; i < 3 && named(QStringLiteral("emulatorCoreSettingsScreen")); ++i) {
             press(Qt::Key_Escape);
-            QTest::qWaitFor([this] { return !named(QStringLiteral("emulatorCoreSettingsScreen")); }, 3000);
+            (void)QTest::qWaitFor([this] { return !named(QStringLiteral("emulatorCoreSettingsScreen")); }, 3000);
         }
         QVERIFY2(!named(QStringLiteral("emulatorCoreSettingsScreen")), qPrintable(focusedName()));
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("coreSettings_fceumm"), 5000);

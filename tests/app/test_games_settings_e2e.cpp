@@ -205,7 +205,7 @@ private slots:
         // still settling is given again).
         for (int i = 0; i < 3 && named(QStringLiteral("emulatorCoresScreen")); ++i) {
             press(Qt::Key_Escape);
-            QTest::qWaitFor([this] { return !named(QStringLiteral("emulatorCoresScreen")); }, 3000);
+            (void)QTest::qWaitFor([this] { return !named(QStringLiteral("emulatorCoresScreen")); }, 3000);
         }
         QVERIFY2(!named(QStringLiteral("emulatorCoresScreen")), qPrintable(focusedName()));
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("emulatorCoresEntry"), 5000);
@@ -277,7 +277,7 @@ private slots:
         QVERIFY(!games::installedCoreIds(*m_app->registry().get<UserPreferences>()).contains(QStringLiteral("ppsspp")));
         for (int i = 0; i < 3 && named(QStringLiteral("emulatorCoresScreen")); ++i) {
             press(Qt::Key_Escape);
-            QTest::qWaitFor([this] { return !named(QStringLiteral("emulatorCoresScreen")); }, 3000);
+            (void)QTest::qWaitFor([this] { return !named(QStringLiteral("emulatorCoresScreen")); }, 3000);
         }
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("emulatorCoresEntry"), 5000);
     }

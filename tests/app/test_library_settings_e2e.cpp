@@ -200,7 +200,7 @@ private slots:
         const auto saves = [this] { return m_server->http().requestsTo(QStringLiteral("/Users/Configuration")); };
         for (int attempt = 0; attempt < 3 && saves().isEmpty(); ++attempt) {
             QVERIFY(tap(QStringLiteral("showInNavigation_") + kShows));
-            QTest::qWaitFor([&] { return !saves().isEmpty(); }, 8000);
+            (void)QTest::qWaitFor([&] { return !saves().isEmpty(); }, 8000);
         }
         QTRY_VERIFY_WITH_TIMEOUT(!saves().isEmpty()
                                      && QString::fromStdString(saves().constLast().json().value("MyMediaExcludes", nlohmann::json::array()).dump())

@@ -663,7 +663,7 @@ private slots:
         for (int i = 0; i < 14 && focusedShelfTitle() != QLatin1String("Authors"); ++i) {
             const QString before = focusedName();
             press(Qt::Key_Down);
-            QTest::qWaitFor([&] { return focusedName() != before; }, 1000);
+            (void)QTest::qWaitFor([&] { return focusedName() != before; }, 1000);
         }
         QCOMPARE(focusedShelfTitle(), QStringLiteral("Authors"));
         // The shelf sorts by name: "<b>Evil</b>" then Ada Lane.
