@@ -4,6 +4,8 @@
 #include <qml_singletons/qml_singletons.h>
 
 #include <QCoreApplication>
+
+#include <algorithm>
 #include <QJSEngine>
 
 namespace tarvo {
@@ -58,6 +60,13 @@ void L10n::setCatalogue(const AppLocalizations &catalogue)
 double L10n::letterSpacingFor(const QString &text, double spacing) const
 {
     return joinsLetters(text) ? 0.0 : spacing;
+}
+
+int L10n::weightFor(const QString &text, int weight) const
+{
+    // QFont::Normal (this layer does not draw).
+    constexpr int normal = 400;
+    return joinsLetters(text) ? std::max(weight, normal) : weight;
 }
 
 void L10n::refresh()

@@ -65,6 +65,10 @@ public:
     // The letter spacing a text takes: `spacing`, or 0 for a text in a script that
     // joins its letters (Arabic, Persian, Urdu), whose joins spacing would tear.
     Q_INVOKABLE double letterSpacingFor(const QString &text, double spacing) const;
+    // The font weight a text takes: `weight`, or at least the normal weight for a
+    // text in a script that joins its letters: a light face seldom holds those
+    // scripts, and the face drawn in its place may set each letter apart.
+    Q_INVOKABLE int weightFor(const QString &text, int weight) const;
 
     void setCatalogue(const AppLocalizations &catalogue);
     // Takes currentAppLocalizations() again (language override, then the system locale).

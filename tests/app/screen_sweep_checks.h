@@ -2,13 +2,20 @@
 
 // What a viewer sees wrong on a settled window, as the screen sweep reads
 // it: texts cut without an ellipsis, a one-word label of a button or tab
-// shortened at all, a popup, menu or bar reaching past the window's edge,
-// and the places of the items that right-to-left mirrors, with the way their
-// arrows and chevrons point.
+// shortened at all, the letters of a script that joins them drawn apart, a
+// popup, menu or bar reaching past the window's edge, and the places of the
+// items that right-to-left mirrors, with the way their arrows and chevrons
+// point.
 
 #include "focus_frames.h"
+#include "l10n/message_format.h"
 
 #include <QAccessible>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QHash>
@@ -152,16 +159,49 @@ inline QString partOutside(const QQuickItem *part, const QQuickWindow *window, c
         .arg(window->height());
 }
 
-// Walks the shown items once: the cut texts and the floating parts past
-// the window's edge (a part in a flickable's content scrolls with it: partly
-// out of view is not past the edge).
+// Why a text of a script that joins its letters (Arabic) draws them apart:
+// a part of it set in a fixed-pitch face, the one a font engine may fall
+// back to for a weight the proportional face lacks, gives every letter a
+// cell of its own. Empty when it does not.
+inline QString tornLetters(const QQuickItem *text)
+{
+    const QString shown = text->property("text").toString();
+    if (!joinsLetters(shown))
+        return {};
+    const QFont font = text->property("font").value<QFont>();
+    if (QFontDatabase::isFixedPitch(font.family()))
+        return {};
+    QTextLayout layout(shown, font);
+    layout.beginLayout();
+    while (layout.createLine().isValid()) {
+    }
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    for (const QGlyphRun &run : runs) {
+        const QRawFont face = run.rawFont();
+        if (run.glyphIndexes().size() > 1 && QFontDatabase::isFixedPitch(face.familyName(), face.styleName()))
+            return QStringLiteral("\"%1\" at weight %2 drawn letter by letter in the fixed-pitch %3 %4")
+                .arg(shown.left(32))
+                .arg(font.weight())
+                .arg(face.familyName(), face.styleName());
+    }
+    return {};
+}
+
+// Walks the shown items once: the cut texts, those drawn letter by letter,
+// and the floating parts past the window's edge (a part in a flickable's
+// content scrolls with it: partly out of view is not past the edge).
 inline void collectViewFaults(QQuickItem *item, const QQuickWindow *window, QStringList &cut, QStringList &outside,
-                              bool scrolled = false)
+                              QStringList &torn, bool scrolled = false)
 {
     if (!item->isVisible() || item->opacity() <= 0.01)
         return;
-    if (item->inherits("QQuickText"))
+    if (item->inherits("QQuickText")) {
         textFaults(item, window, cut);
+        const QString fault = tornLetters(item);
+        if (!fault.isEmpty())
+            torn << fault;
+    }
     if (!scrolled && isFloatingPart(item)) {
         const QString fault = partOutside(item, window, QStringLiteral("part"));
         if (!fault.isEmpty())
@@ -170,7 +210,7 @@ inline void collectViewFaults(QQuickItem *item, const QQuickWindow *window, QStr
     const bool inContent = scrolled || item->inherits("QQuickFlickable");
     const QList<QQuickItem *> children = item->childItems();
     for (QQuickItem *child : children)
-        collectViewFaults(child, window, cut, outside, inContent);
+        collectViewFaults(child, window, cut, outside, torn, inContent);
 }
 
 // The open popups (menus, dialogs of Qt Quick Controls) past the window's edge.
@@ -263,6 +303,9 @@ struct MirrorPlace {
     bool follows = true;
     // The names above it and its own or its type, as the findings print it.
     QString shown;
+    // A text's drawn box in its frame, or a row's box (empty for another
+    // item): the letters as they stand, whatever the item's own width.
+    QRectF letters;
 };
 
 inline bool isDirectionalGlyph(const QString &glyph)
@@ -335,14 +378,31 @@ inline QHash<QString, MirrorPlace> mirrorPlaces(QQuickWindow *window)
             key = names.isEmpty() ? name : names + u'/' + name;
         else if (directional)
             key = tree;
+        // A text or a row, named or not, by its place in the tree: its width
+        // differs by language, its place does not. Its frame is the first
+        // part above that is not a column (whose parts all stand at its
+        // start, so where the column stands counts too).
+        const bool text = item->inherits("QQuickText") && !item->property("text").toString().trimmed().isEmpty();
+        const bool flexible = text || item->inherits("QQuickRow");
+        if (flexible && key.isEmpty())
+            key = tree;
         QQuickItem *frame = key.isEmpty() ? nullptr : mirrorFrameOf(item);
+        while (flexible && frame && frame->inherits("QQuickColumn"))
+            frame = mirrorFrameOf(frame);
         if (frame && !seenPartOf(item, window).isEmpty()) {
             if (places.contains(key))
                 twice.insert(key);
+            const QString shown = name.isEmpty() ? names + u'/' + QString::fromLatin1(item->metaObject()->className()) : key;
             places.insert(key, {frame->mapRectFromItem(item, QRectF(0, 0, item->width(), item->height())),
                                 QSizeF(frame->width(), frame->height()), sizes(item->parentItem()),
-                                directional ? glyph : QString(), layoutMirrored(item),
-                                name.isEmpty() ? names + u'/' + QString::fromLatin1(item->metaObject()->className()) : key});
+                                directional ? glyph : QString(),
+                                // A text or row in a part kept left to right (its parent's
+                                // layout does not mirror) stays where it is.
+                                layoutMirrored(item) && (!flexible || layoutMirrored(item->parentItem())),
+                                text ? QStringLiteral("%1 \"%2\"").arg(shown, item->property("text").toString().left(24)) : shown,
+                                text       ? frame->mapRectFromScene(drawnTextBox(item))
+                                : flexible ? frame->mapRectFromItem(item, QRectF(0, 0, item->width(), item->height()))
+                                           : QRectF()});
         }
         const QString below = name.isEmpty() ? names : (names.isEmpty() ? name : names + u'/' + name);
         const QList<QQuickItem *> children = item->childItems();
@@ -353,6 +413,36 @@ inline QHash<QString, MirrorPlace> mirrorPlaces(QQuickWindow *window)
     for (const QString &key : std::as_const(twice))
         places.remove(key);
     return places;
+}
+
+// Why a text's letters (or a row's parts) in right to left do not stand
+// where those of left to right mirror to; empty when they do. The letters' widths differ by
+// language, so their edges are what mirrors: the gap before them from the
+// start of the frame (a text laid from the start), or the gap after them to
+// its end (one laid from the end), or both gaps alike (a centred text). A
+// text whose frame differs between the two, or that its letters fill, says
+// nothing.
+inline QString unmirroredLetters(const MirrorPlace &ltr, const MirrorPlace &rtl, qreal slack)
+{
+    const auto near = [slack](qreal a, qreal b) { return std::abs(a - b) <= slack; };
+    if (!near(ltr.frame.width(), rtl.frame.width()) || ltr.frame.width() < 1)
+        return {};
+    const qreal width = ltr.frame.width();
+    const qreal ltrStart = ltr.letters.left();
+    const qreal ltrEnd = width - ltr.letters.right();
+    const qreal rtlStart = width - rtl.letters.right();
+    const qreal rtlEnd = rtl.letters.left();
+    // Letters that fill the frame in either direction stand nowhere else.
+    if (ltrStart + ltrEnd <= 2 * slack || rtlStart + rtlEnd <= 2 * slack)
+        return {};
+    if (near(ltrStart, rtlStart) || near(ltrEnd, rtlEnd) || (near(ltrStart, ltrEnd) && near(rtlStart, rtlEnd)))
+        return {};
+    return QStringLiteral("%1 at x %2 of its %3 px frame, %4 px from its start edge (%5 px in left to right)")
+        .arg(ltr.shown)
+        .arg(qRound(rtl.letters.left()))
+        .arg(qRound(width))
+        .arg(qRound(rtlStart))
+        .arg(qRound(ltrStart));
 }
 
 // The items whose right-to-left place is not the mirror of their
@@ -371,6 +461,12 @@ inline QStringList unmirroredItems(const QHash<QString, MirrorPlace> &leftToRigh
             continue;
         const MirrorPlace &ltr = it.value();
         const MirrorPlace &rtl = mirrored.value();
+        if (!ltr.letters.isEmpty() && !rtl.letters.isEmpty()) {
+            const QString fault = unmirroredLetters(ltr, rtl, slack);
+            if (!fault.isEmpty())
+                faults << fault;
+            continue;
+        }
         if (!ltr.glyph.isEmpty() && ltr.glyph == rtl.glyph)
             faults << QStringLiteral("%1 draws \"%2\" in both directions").arg(ltr.shown, ltr.glyph);
         if (!near(ltr.box.width(), rtl.box.width()) || !near(ltr.box.height(), rtl.box.height())

@@ -6,10 +6,11 @@
 // Return and close by Escape; at every stop the window must show exactly one
 // focus frame, on the item that holds the keys, no text cut without an
 // ellipsis and no one-word label of a button or tab shortened at all, no
-// popup, menu or bar past the window's edge at an unchanged window size, no
-// English text of a message the language translates and no QML warning; in
-// right-to-left the focused cards of home's rows stand at the mirror of their
-// left-to-right places. A key the event loop does not answer ends the run
+// Arabic text drawn letter by letter, no popup, menu or bar past the window's
+// edge at an unchanged window size, no English text of a message the language
+// translates and no QML warning; in right-to-left each screen's items, texts
+// and rows stand at the mirror of their left-to-right places, and the focused
+// cards of home's rows too. A key the event loop does not answer ends the run
 // with the screen that froze (a watchdog thread).
 //
 // TARVO_SWEEP_FORM picks the form (tv 1920x1080, desktop 1280x720, phone
@@ -356,6 +357,9 @@ struct Visit {
     // wizard's Next), pressed up to `steps` times.
     QString stepper = {};
     int steps = 0;
+    // A page without a path of its own, pushed by its screen's name over
+    // `location` (the SyncPlay page).
+    QString page = {};
 };
 
 // The window of each form ("desktopwide": the desktop at 1920x1080).
@@ -500,6 +504,7 @@ class ScreenSweepEndToEndTest : public QObject {
             {QStringLiteral("admin-devices"), QStringLiteral("/admin/devices"), {}, {QStringLiteral("desktop")}, desktopEnglish},
             {QStringLiteral("admin-logs"), QStringLiteral("/admin/logs"), {}, {QStringLiteral("desktop")}, desktopEnglish},
             {QStringLiteral("settings"), QStringLiteral("/settings"), {}, {}, {}},
+            {.screen = QStringLiteral("syncplay"), .location = QStringLiteral("/home"), .page = QStringLiteral("SyncPlayScreen")},
             // The item pages again in the nouveau style (its own buttons and rows).
             {QStringLiteral("item-film-nouveau"), QStringLiteral("/item/") + film, {}, {}, {}},
             {QStringLiteral("item-series-nouveau"), QStringLiteral("/item/") + idOfType("Series"), {}, {}, {}},
@@ -672,7 +677,8 @@ class ScreenSweepEndToEndTest : public QObject {
         }
         QStringList cut;
         QStringList outside;
-        collectViewFaults(m_window->contentItem(), m_window, cut, outside);
+        QStringList torn;
+        collectViewFaults(m_window->contentItem(), m_window, cut, outside, torn);
         collectPopupsOutside(m_window, outside);
         if (m_window->size() != m_size)
             outside << QStringLiteral("the window is %1x%2, not %3x%4")
@@ -684,6 +690,8 @@ class ScreenSweepEndToEndTest : public QObject {
             found = report(QStringLiteral("cut"), fault, stop) || found;
         for (const QString &fault : std::as_const(outside))
             found = report(QStringLiteral("outside"), fault, stop) || found;
+        for (const QString &fault : std::as_const(torn))
+            found = report(QStringLiteral("letters"), fault, stop) || found;
         if (m_locale != QLatin1String("en")) {
             QStringList texts;
             collectShownTexts(m_window->contentItem(), texts);
@@ -880,6 +888,21 @@ class ScreenSweepEndToEndTest : public QObject {
 
     // Return on the visit's control opens the screen it visits (a player
     // from its item's page); false when another page shows.
+    // The visit's page pushed over its location, once it shows; true
+    // without one.
+    bool pushPage(const Visit &visit)
+    {
+        if (visit.page.isEmpty())
+            return true;
+        RoutePage *page = router().pushPage(visit.page);
+        if (!QTest::qWaitFor([&] { return router().currentPage() == page && page->item(); }, 20000)) {
+            qWarning().noquote() << m_screen << ": the page" << visit.page << "does not show";
+            return false;
+        }
+        settle();
+        return true;
+    }
+
     bool enter(const Visit &visit)
     {
         QQuickItem *control = nullptr;
@@ -937,6 +960,12 @@ class ScreenSweepEndToEndTest : public QObject {
             if (!m_arrivalOnly && !walkArrows(path))
                 return;
         }
+    }
+
+    bool inEnglish() const
+    {
+        return currentAppLocalizations().localeName() == QLatin1String("en")
+               && QGuiApplication::layoutDirection() == Qt::LeftToRight;
     }
 
     bool setLanguage(const QString &locale)
@@ -1016,7 +1045,7 @@ private slots:
             open += finding.open ? 1 : 0;
         }
         QStringList counts;
-        for (const char *kind : {"focus", "cut", "outside", "mirror", "english", "warning", "freeze"})
+        for (const char *kind : {"focus", "cut", "letters", "outside", "mirror", "english", "warning", "freeze"})
             counts << QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(byKind.value(QLatin1String(kind)));
         qInfo().noquote() << QStringLiteral("SWEEP %1/%2 findings: %3 (%4 on the open list, %5 new)")
                                  .arg(m_form, m_locale, counts.join(QStringLiteral(", ")))
@@ -1090,9 +1119,18 @@ private slots:
             if (nouveau)
                 awaitTask(preferences->set(UserPreferences::detailScreenStyle, pref::DetailScreenStyle::modern));
         });
+        // The SyncPlay page with SyncPlay on: the groups, not the notice.
+        const bool syncPlay = m_screen == QLatin1String("syncplay");
+        if (syncPlay)
+            awaitTask(preferences->set(UserPreferences::syncPlayEnabled, true));
+        const auto restoreSyncPlay = qScopeGuard([&] {
+            if (syncPlay)
+                awaitTask(preferences->set(UserPreferences::syncPlayEnabled, false));
+        });
         // What a screen started plays ends with it.
         const auto stopPlaying = qScopeGuard([&] { stopPlayback(visit); });
         QVERIFY(open(visit.location));
+        QVERIFY(pushPage(visit));
         QString location = visit.location;
         if (!visit.enter.isEmpty()) {
             QVERIFY(enter(visit));
@@ -1138,14 +1176,34 @@ private slots:
             const bool nouveau = m_screen.endsWith(QLatin1String("-nouveau"));
             if (nouveau)
                 awaitTask(preferences->set(UserPreferences::detailScreenStyle, pref::DetailScreenStyle::nouveau));
+            const bool syncPlay = m_screen == QLatin1String("syncplay");
+            if (syncPlay)
+                awaitTask(preferences->set(UserPreferences::syncPlayEnabled, true));
             const auto restore = qScopeGuard([&] {
                 if (nouveau)
                     awaitTask(preferences->set(UserPreferences::detailScreenStyle, pref::DetailScreenStyle::modern));
+                if (syncPlay)
+                    awaitTask(preferences->set(UserPreferences::syncPlayEnabled, false));
                 stopPlayback(visit);
             });
-            if (!open(visit.location) || (!visit.enter.isEmpty() && !enter(visit)))
+            // A sign-in the sign-in screens' visit left running (Quick Connect,
+            // approved after a while) brings back that user's language: the
+            // screen is seen again once it is English again.
+            QHash<QString, MirrorPlace> leftToRight;
+            bool reached = false;
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                if (!inEnglish()) {
+                    QVERIFY(setLanguage(QStringLiteral("en")));
+                    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::LeftToRight, 10000);
+                }
+                reached = open(visit.location) && pushPage(visit) && (visit.enter.isEmpty() || enter(visit));
+                leftToRight = reached ? mirrorPlaces(m_window) : QHash<QString, MirrorPlace>();
+                if (!reached || inEnglish())
+                    break;
+                stopPlayback(visit);
+            }
+            if (!reached)
                 continue;
-            const QHash<QString, MirrorPlace> leftToRight = mirrorPlaces(m_window);
             for (const QString &fault : unmirroredItems(leftToRight, mirrored.value()))
                 report(QStringLiteral("mirror"), fault, QStringLiteral("arrival"));
             // The steps as the right-to-left visit took them.

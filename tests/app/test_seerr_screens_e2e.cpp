@@ -22,6 +22,8 @@
 #include "seerr_app_rig.h"
 #include "test_registry.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 using namespace tarvo;
@@ -514,7 +516,8 @@ private slots:
     }
 
     // A request card's date is written as the language writes its dates: the
-    // month's short name in that language, day and year in its order and digits.
+    // month's short name in that language, day and year in its order and
+    // digits; the hub's tabs start at the language's reading side.
     void aRequestDateReadsInTheLanguage_data()
     {
         QTest::addColumn<QString>("language");
@@ -537,6 +540,16 @@ private slots:
         QStringList texts;
         QTRY_VERIFY2_WITH_TIMEOUT((texts.clear(), seerrScreenTexts(findNamedItem(page, card), texts), texts.contains(date)),
                                   qPrintable(texts.join(u'|')), 10000);
+        // The tabs start at the reading side: from the right in Arabic, at
+        // the mirror of their left-to-right inset.
+        QQuickItem *tabs = findNamedItem(page, QStringLiteral("seerrRequestsTab"))->parentItem();
+        const auto startGap = [&] {
+            const QRectF row = tabs->mapRectToItem(page, QRectF(0, 0, tabs->width(), tabs->height()));
+            return language == QLatin1String("ar") ? page->width() - row.right() : row.left();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(std::abs(startGap() - hubModel()->tabsLeft()) < 2,
+                                  qPrintable(QStringLiteral("tabs %1 px from the start edge, not %2").arg(startGap()).arg(hubModel()->tabsLeft())),
+                                  10000);
         shot(QStringLiteral("request-date-") + language);
         key(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/seerr/requests"), 10000);

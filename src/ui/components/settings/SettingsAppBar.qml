@@ -74,6 +74,8 @@ Item {
         anchors.right: actionRow.left
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
+        // At the start in either direction, whatever the title's script.
+        horizontalAlignment: Text.AlignLeft
         textFormat: Text.PlainText
         text: bar.title
         color: FocusTheme.onSurface

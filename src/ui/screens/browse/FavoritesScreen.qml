@@ -61,7 +61,9 @@ FocusScope {
         y: page.compact ? 8 : 12
         width: parent.width - 2 * x
         spacing: 6
+        // The title and the buttons from the reading start.
         Row {
+            anchors.left: parent.left
             spacing: 12
             Text {
                 objectName: "favoritesTitle"
@@ -69,7 +71,7 @@ FocusScope {
                 text: L10n.tr.favorites
                 color: "white"
                 font.pixelSize: 26
-                font.weight: Font.Light
+                font.weight: L10n.weightFor(text, Font.Light)
             }
             Text {
                 objectName: "favoritesCount"
@@ -88,6 +90,7 @@ FocusScope {
             panel: screen.focused
         }
         Row {
+            anchors.left: parent.left
             spacing: 4
             FocusableToolbarButton {
                 id: homeButton

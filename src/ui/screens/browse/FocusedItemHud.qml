@@ -44,6 +44,8 @@ Item {
         Text {
             objectName: "focusedItemHudTitle"
             width: parent.width
+            // At the reading start, a Latin name too.
+            horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1

@@ -43,9 +43,11 @@ FocusScope {
         }
     }
 
+    // From the reading start: the title at the right, right to left.
     Row {
         id: header
-        x: page.compact ? 16 : 60
+        anchors.left: parent.left
+        anchors.leftMargin: page.compact ? 16 : 60
         y: page.compact ? 8 : 20
         height: 48
         spacing: 12
@@ -91,7 +93,7 @@ FocusScope {
             text: screen.title
             color: Theme.colors.onSurface
             font.pixelSize: 26
-            font.weight: Font.Light
+            font.weight: L10n.weightFor(text, Font.Light)
         }
     }
 

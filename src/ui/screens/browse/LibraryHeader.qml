@@ -50,7 +50,7 @@ FocusScope {
                     text: header.screenModel ? header.screenModel.title : ""
                     color: "white"
                     font.pixelSize: 26
-                    font.weight: Font.Light
+                    font.weight: L10n.weightFor(text, Font.Light)
                     elide: Text.ElideRight
                     width: Math.min(implicitWidth, header.compact ? column.width - 80 : column.width - 2 * searchBox.width - 80)
                 }

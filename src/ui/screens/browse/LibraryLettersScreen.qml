@@ -36,7 +36,8 @@ FocusScope {
             }
             Text {
                 objectName: "libraryLettersScreenTitle"
-                x: 64
+                anchors.left: back.right
+                anchors.leftMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
                 textFormat: Text.PlainText
                 text: L10n.tr.browseByLetter

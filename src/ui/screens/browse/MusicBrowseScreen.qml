@@ -167,6 +167,7 @@ FocusScope {
                     font.weight: Font.DemiBold
                 }
                 Row {
+                    anchors.left: parent.left
                     spacing: 10
                     height: 56
                     FocusableToolbarButton {
@@ -204,6 +205,8 @@ FocusScope {
                         Text {
                             objectName: "musicFocusedTitle"
                             width: parent.width
+                            // The focused item's name and line at the reading start, a Latin name too.
+                            horizontalAlignment: Text.AlignLeft
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             text: screen.focusedTitle
@@ -214,6 +217,7 @@ FocusScope {
                         Text {
                             visible: text.length > 0
                             width: parent.width
+                            horizontalAlignment: Text.AlignLeft
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             text: screen.focusedSubtitle

@@ -201,8 +201,10 @@ FocusScope {
                     spacing: 0
                     anchors.bottom: page.portrait ? poster.bottom : undefined
 
+                    // The texts stand at the reading start, beside the poster.
                     Text {
                         width: parent.width
+                        horizontalAlignment: Text.AlignLeft
                         textFormat: Text.PlainText
                         text: screen.title
                         wrapMode: Text.Wrap
@@ -212,6 +214,7 @@ FocusScope {
                         lineHeight: 1.1
                     }
                     Text {
+                        anchors.left: parent.left
                         topPadding: 6
                         textFormat: Text.PlainText
                         text: screen.systemName
@@ -220,6 +223,7 @@ FocusScope {
                     }
                     Text {
                         visible: screen.metaSummary.length > 0
+                        anchors.left: parent.left
                         topPadding: 4
                         textFormat: Text.PlainText
                         text: screen.metaSummary
@@ -241,7 +245,8 @@ FocusScope {
                 topPadding: page.portrait ? 22 : 28
                 spacing: 10
                 Text {
-                    x: 20
+                    anchors.left: parent.left
+                    anchors.leftMargin: 20
                     textFormat: Text.PlainText
                     text: screen.relatedTitle
                     color: "white"
@@ -326,6 +331,7 @@ FocusScope {
             }
             Item { width: 1; height: page.portrait ? 16 : 20 }
             Row {
+                anchors.left: parent.left
                 spacing: page.tv ? 12 : 10
                 GameActionButton {
                     id: primaryButton
@@ -377,9 +383,10 @@ FocusScope {
                 width: parent.width
                 topPadding: page.portrait ? 18 : 22
                 spacing: 8
-                Text { textFormat: Text.PlainText; text: L10n.tr.overview; color: "white"; font.pixelSize: 16; font.weight: Font.DemiBold }
+                Text { anchors.left: parent.left; textFormat: Text.PlainText; text: L10n.tr.overview; color: "white"; font.pixelSize: 16; font.weight: Font.DemiBold }
                 Text {
                     width: parent.width
+                    horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
                     text: screen.overview
                     wrapMode: Text.Wrap
@@ -459,6 +466,7 @@ FocusScope {
                                 }
                                 Text {
                                     visible: modelData.core && screen.recommendedCoreLine.length > 0
+                                    anchors.left: parent.left
                                     textFormat: Text.PlainText
                                     text: screen.recommendedCoreLine
                                     color: Theme.withOpacity("white", 0.6)

@@ -170,7 +170,7 @@ FocusScope {
                 elide: Text.ElideRight
                 color: Theme.colors.onSurface
                 font.pixelSize: 26 * page.s
-                font.weight: Font.Light
+                font.weight: L10n.weightFor(text, Font.Light)
             }
             LocalSearchField {
                 id: search

@@ -41,7 +41,7 @@ FocusScope {
                 elide: Text.ElideRight
                 color: "white"
                 font.pixelSize: 26
-                font.weight: Font.Light
+                font.weight: L10n.weightFor(text, Font.Light)
             }
         }
         Item { id: holder; width: header.width; height: childrenRect.height }

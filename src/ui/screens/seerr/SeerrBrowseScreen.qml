@@ -80,7 +80,7 @@ FocusScope {
                             elide: Text.ElideRight
                             color: Theme.colors.onSurface
                             font.pixelSize: 26
-                            font.weight: Font.Light
+                            font.weight: L10n.weightFor(text, Font.Light)
                         }
                         // The focused or hovered title.
                         Item {

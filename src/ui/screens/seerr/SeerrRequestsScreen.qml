@@ -54,7 +54,9 @@ FocusScope {
             Row {
                 id: tabs
                 visible: !model.initialising
-                x: model.tabsLeft
+                // From the reading start: at the right, right to left.
+                anchors.left: parent.left
+                anchors.leftMargin: model.tabsLeft
                 y: model.tabsTop
                 spacing: 20
                 SeerrHubChip {
@@ -96,7 +98,8 @@ FocusScope {
                 ListView {
                     id: requestFilters
                     objectName: "seerrRequestFilters"
-                    x: model.leftInset
+                    anchors.left: parent.left
+                    anchors.leftMargin: model.leftInset
                     y: 4
                     width: parent.width - model.leftInset - 16
                     height: 40 * model.scale
@@ -157,7 +160,8 @@ FocusScope {
                     id: requestList
                     objectName: "seerrRequestList"
                     visible: !model.requestsLoading && count > 0
-                    x: model.leftInset
+                    anchors.left: parent.left
+                    anchors.leftMargin: model.leftInset
                     y: requestFilters.y + requestFilters.height + 8
                     // Each cell holds a tile and the gap after it.
                     width: model.tileLayout ? model.gridWidth + model.columnSpacing : model.gridWidth
@@ -241,7 +245,8 @@ FocusScope {
                 ListView {
                     id: issueFilters
                     objectName: "seerrIssueFilters"
-                    x: model.leftInset
+                    anchors.left: parent.left
+                    anchors.leftMargin: model.leftInset
                     y: 4
                     width: parent.width - model.leftInset - 16
                     height: 40 * model.scale
@@ -288,7 +293,8 @@ FocusScope {
                     id: issueList
                     objectName: "seerrIssueList"
                     visible: !model.issuesLoading && count > 0
-                    x: model.leftInset
+                    anchors.left: parent.left
+                    anchors.leftMargin: model.leftInset
                     y: issueFilters.y + issueFilters.height + 8
                     width: parent.width - model.leftInset - 16
                     height: parent.height - y

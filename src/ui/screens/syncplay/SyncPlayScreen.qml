@@ -139,12 +139,14 @@ CleanSettingsTypography {
                 color: Theme.withOpacity(Theme.colors.error || "#d32f2f", 0.85)
                 Row {
                     id: errorRow
-                    x: 16
+                    anchors.left: parent.left
+                    anchors.leftMargin: 16
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 12
                     SfSymbol { icon: "error_outline"; size: 22; color: "white"; anchors.verticalCenter: parent.verticalCenter }
                     Text {
                         width: sections.width - 70
+                        horizontalAlignment: Text.AlignLeft
                         wrapMode: Text.WordWrap
                         textFormat: Text.PlainText
                         text: sp.error
@@ -166,6 +168,7 @@ CleanSettingsTypography {
                         objectName: "syncPlayActiveGroupName"
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - 38 - stateChip.width - 12
+                        horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
                         textFormat: Text.PlainText
                         text: sp.groupName
@@ -182,6 +185,7 @@ CleanSettingsTypography {
                 }
                 Text {
                     objectName: "syncPlayParticipantCount"
+                    anchors.left: parent.left
                     textFormat: Text.PlainText
                     text: sp.participantCount
                     color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
@@ -258,6 +262,8 @@ CleanSettingsTypography {
                     spacing: 4
                     Rectangle { width: parent.width; height: 1; color: Theme.withOpacity(Theme.colors.onSurface, 0.12) }
                     Text {
+                        objectName: "syncPlayQueueHeading"
+                        anchors.left: parent.left
                         textFormat: Text.PlainText
                         text: L10n.tr.syncPlayGroupQueue
                         color: Theme.colors.onSurface
@@ -287,6 +293,8 @@ CleanSettingsTypography {
                 visible: !sp.inGroup
                 width: parent.width
                 Text {
+                    objectName: "syncPlayCreateHeading"
+                    anchors.left: parent.left
                     textFormat: Text.PlainText
                     text: L10n.tr.syncPlayCreateNewGroup
                     color: Theme.colors.onSurface
@@ -324,6 +332,8 @@ CleanSettingsTypography {
             SyncPlayCard {
                 width: parent.width
                 Row {
+                    objectName: "syncPlayGroupsHeading"
+                    anchors.left: parent.left
                     spacing: 12
                     Text {
                         textFormat: Text.PlainText
@@ -340,7 +350,9 @@ CleanSettingsTypography {
                     }
                 }
                 Text {
+                    objectName: "syncPlayNoGroups"
                     visible: groupList.count === 0
+                    anchors.left: parent.left
                     textFormat: Text.PlainText
                     text: L10n.tr.syncPlayNoGroupsAvailable
                     color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
@@ -384,6 +396,7 @@ CleanSettingsTypography {
                 spacing: 16
                 Text {
                     width: parent.width
+                    horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
                     text: L10n.tr.syncPlayJoinGroupQuestion
                     color: FocusTheme.onSurface

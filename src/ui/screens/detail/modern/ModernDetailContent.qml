@@ -513,6 +513,9 @@ FocusScope {
                     objectName: "modernHeading"
                     visible: pageModel.heading.length > 0
                     x: root.leading
+                    width: column.width - root.leading - root.trailing
+                    // At the start in either direction.
+                    horizontalAlignment: Text.AlignLeft
                     text: pageModel.heading
                     textFormat: Text.PlainText
                     font.pixelSize: Theme.text.titleLarge.size || 22

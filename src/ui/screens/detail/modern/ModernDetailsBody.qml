@@ -115,7 +115,9 @@ FocusScope {
                 id: info
                 width: scroller.width
 
+                // Every line at the reading start, whatever its script.
                 Text {
+                    anchors.left: parent.left
                     text: L10n.tr.fileInformation
                     textFormat: Text.PlainText
                     font.pixelSize: Theme.text.titleMedium.size || 16
@@ -139,6 +141,7 @@ FocusScope {
                         Text {
                             objectName: "detailsFileName"
                             width: parent.width
+                            horizontalAlignment: Text.AlignLeft
                             text: root.tab ? root.tab.fileName : ""
                             textFormat: Text.PlainText
                             elide: Text.ElideMiddle
@@ -148,6 +151,7 @@ FocusScope {
                         }
                         Text {
                             objectName: "detailsFileSize"
+                            anchors.left: parent.left
                             text: root.tab ? root.tab.sizeLine : ""
                             textFormat: Text.PlainText
                             font.pixelSize: Theme.text.bodySmall.size || 12
@@ -155,6 +159,7 @@ FocusScope {
                         }
                         Text {
                             visible: text.length > 0
+                            anchors.left: parent.left
                             text: root.tab ? root.tab.dateLine : ""
                             textFormat: Text.PlainText
                             font.pixelSize: Theme.text.bodySmall.size || 12
@@ -169,6 +174,7 @@ FocusScope {
                     label: "Video"
                     Text {
                         width: parent.width
+                        horizontalAlignment: Text.AlignLeft
                         text: root.tab ? root.tab.videoLine : ""
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
@@ -219,6 +225,7 @@ FocusScope {
                 // Whether the server plays the file directly here.
                 Row {
                     objectName: "directPlayChecking"
+                    anchors.left: parent.left
                     visible: !!root.tab && root.tab.verdict === ModernDetailsTab.Checking
                     spacing: 8
                     BusyIndicatorRing { width: 14; height: 14; anchors.verticalCenter: parent.verticalCenter }
@@ -231,6 +238,7 @@ FocusScope {
                 }
                 Row {
                     objectName: "directPlayVerdict"
+                    anchors.left: parent.left
                     visible: !!root.tab && (root.failed || root.tab.verdict === ModernDetailsTab.DirectPlay
                                             || root.tab.verdict === ModernDetailsTab.NoDirectPlay)
                     spacing: 0
@@ -267,7 +275,8 @@ FocusScope {
                 }
                 Column {
                     visible: !!root.tab && root.tab.verdict === ModernDetailsTab.NoDirectPlay && root.tab.reasons.count > 0
-                    x: 12
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
                     width: info.width - 12
                     topPadding: 6
                     Repeater {
@@ -278,6 +287,7 @@ FocusScope {
                             topPadding: 3
                             Text {
                                 width: parent.width
+                                horizontalAlignment: Text.AlignLeft
                                 text: "\u2022 " + parent.model.text
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
@@ -286,7 +296,8 @@ FocusScope {
                             }
                             Text {
                                 visible: text.length > 0
-                                x: 12
+                                anchors.left: parent.left
+                                anchors.leftMargin: 12
                                 width: parent.width - 12
                                 topPadding: 2
                                 text: parent.model.hint
@@ -311,6 +322,7 @@ FocusScope {
         height: visible ? implicitHeight : 0
         Text {
             width: 90
+            horizontalAlignment: Text.AlignLeft
             text: infoRow.label
             textFormat: Text.PlainText
             font.pixelSize: Theme.text.bodyMedium.size || 14
@@ -325,6 +337,7 @@ FocusScope {
     component ModernTrackLine: Text {
         required property var model
         width: parent ? parent.width : 0
+        horizontalAlignment: Text.AlignLeft
         text: model.text
         textFormat: Text.PlainText
         elide: Text.ElideRight
@@ -339,7 +352,8 @@ FocusScope {
         property string text
         property real indent: 90
         signal activated()
-        x: indent
+        // `indent` from the reading start (a row it stands in places it itself).
+        x: LayoutMirroring.enabled && parent ? parent.width - width - indent : indent
         width: toggleText.implicitWidth + 20
         height: visible ? toggleText.implicitHeight + 8 : 0
         borderRadius: 6

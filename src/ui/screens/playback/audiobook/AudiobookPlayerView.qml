@@ -249,6 +249,8 @@ FocusScope {
             anchors.leftMargin: 8
             anchors.right: actions.left
             anchors.verticalCenter: parent.verticalCenter
+            // At the start in either direction, a Latin title too.
+            horizontalAlignment: Text.AlignLeft
             text: view.ready ? view.book.headerTitle : ""
             textFormat: Text.PlainText
             elide: Text.ElideRight
@@ -359,6 +361,7 @@ FocusScope {
             spacing: 2
             Text {
                 width: parent.width
+                horizontalAlignment: Text.AlignLeft
                 text: view.ready ? view.book.chapters.indicator : ""
                 textFormat: Text.PlainText
                 font.pixelSize: 11
@@ -368,6 +371,7 @@ FocusScope {
             Text {
                 objectName: "audiobookChapterName"
                 width: parent.width
+                horizontalAlignment: Text.AlignLeft
                 text: view.ready ? view.book.chapters.name : ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -383,7 +387,8 @@ FocusScope {
                 height: 3
                 radius: 2
                 color: Theme.withOpacity(Theme.colors.onSurface, 0.18)
-                Rectangle { width: parent.width * Math.max(0, Math.min(1, view.ready ? view.book.chapters.fraction : 0)); height: parent.height; radius: 2; color: Theme.colors.accent }
+                // From the start, as the timelines run.
+                Rectangle { x: view.rightToLeft ? parent.width - width : 0; width: parent.width * Math.max(0, Math.min(1, view.ready ? view.book.chapters.fraction : 0)); height: parent.height; radius: 2; color: Theme.colors.accent }
             }
         }
         SfSymbol { id: chevron; anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter; visible: view.ready && !view.book.tv; icon: view.rightToLeft ? "chevron_left" : "chevron_right"; size: 24; color: Theme.withOpacity(Theme.colors.onSurface, 0.5) }
@@ -719,7 +724,8 @@ FocusScope {
         clip: true
         Row {
             id: tabRow
-            x: 3
+            anchors.left: parent.left
+            anchors.leftMargin: 3
             y: 3
             spacing: 2
             scale: view.ready && view.book.tv ? Math.min(1, (tabBar.width - 6) / Math.max(1, implicitWidth)) : 1
@@ -827,6 +833,7 @@ FocusScope {
                 Text {
                     objectName: "audiobookRowTitle"
                     width: parent.width
+                    horizontalAlignment: Text.AlignLeft
                     text: row.title
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -837,6 +844,7 @@ FocusScope {
                 Text {
                     visible: !row.dense && row.subtitle.length > 0
                     width: parent.width
+                    horizontalAlignment: Text.AlignLeft
                     text: row.subtitle
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
