@@ -47,6 +47,8 @@ inline ApplicationOptions applicationOptions(const QTemporaryDir &dir, const QSt
     options.coreBuildServerBase.clear();
     // No public book catalogues: tests that open the discover tab point them at a loopback fake.
     options.bookDiscovery = {};
+    // The movie database's artwork from the test server: no image leaves the loopback.
+    options.dependencies.movieDatabaseImageRoot = serverOrigin + QStringLiteral("/moviedb");
     return options;
 }
 
