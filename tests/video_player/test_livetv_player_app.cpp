@@ -594,6 +594,7 @@ private slots:
         QQuickItem *bottom = nullptr;
         QTRY_VERIFY((top = named(QStringLiteral("liveTvTopOverlay"))) && (bottom = named(QStringLiteral("liveTvBottomOverlay"))));
         QTRY_VERIFY(named(QStringLiteral("liveTvAudio")) && named(QStringLiteral("liveTvSubtitle")));
+        drawFrames(2); // the rows laid out as the overlay shows
         shot(QStringLiteral("overlay-direction"));
 
         // No texts over each other; the times at the timeline's two ends, the
@@ -622,7 +623,8 @@ private slots:
             blocks << frame;
         }
         if (blocks.at(0).top() == blocks.at(1).top()) // side by side: Now first from the start edge
-            QVERIFY(rtl ? blocks.at(0).left() > blocks.at(1).right() : blocks.at(0).right() < blocks.at(1).left());
+            QVERIFY2(rtl ? blocks.at(0).left() > blocks.at(1).right() : blocks.at(0).right() < blocks.at(1).left(),
+                     qPrintable(describe(blocks.at(0)) + u' ' + describe(blocks.at(1))));
         // The channel's name beside its number, on the number's inner side.
         if (QQuickItem *badge = named(QStringLiteral("liveTvChannelNumber"))) {
             const QRectF number = boxIn(top, badge);
@@ -695,6 +697,24 @@ private slots:
         shot(QStringLiteral("audio-picker"));
         key(Qt::Key_Escape);
         QTRY_VERIFY(!findVisibleNamedItem(m_window->contentItem(), QStringLiteral("trackSelectorList")));
+        QCOMPARE(router().path(), QStringLiteral("/live-tv/player"));
+
+        // The subtitle picker by keys takes its own: Down moves in its list,
+        // Return chooses the caption track.
+        key(Qt::Key_Down);
+        QTRY_COMPARE(focusedName(), order.first());
+        for (const QString &next : {order.at(1), order.at(2), order.at(3)})
+            arrowTo(onward, next);
+        QCOMPARE(focusedName(), QStringLiteral("liveTvSubtitle"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(focusedName(), QStringLiteral("trackRow_0"));
+        drawFrames(3);
+        key(Qt::Key_Down);
+        QTRY_COMPARE(focusedName(), QStringLiteral("trackRow_1"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(st->panels()->captionTrackNumber().has_value());
+        QTRY_VERIFY(!findVisibleNamedItem(m_window->contentItem(), QStringLiteral("trackSelectorList")));
+        QVERIFY(manager().state().isPlaying());
         QCOMPARE(router().path(), QStringLiteral("/live-tv/player"));
     }
 };
