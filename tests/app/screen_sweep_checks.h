@@ -2,10 +2,10 @@
 
 // What a viewer sees wrong on a settled window, as the screen sweep reads
 // it: texts cut without an ellipsis, a one-word label of a button or tab
-// shortened at all, the letters of a script that joins them drawn apart, a
-// popup, menu or bar reaching past the window's edge, and the places of the
-// items that right-to-left mirrors, with the way their arrows and chevrons
-// point.
+// shortened at all, the letters of a script that joins them drawn apart,
+// texts drawn over each other, a popup, menu or bar reaching past the
+// window's edge, and the places of the items that right-to-left mirrors,
+// with the way their arrows and chevrons point.
 
 #include "focus_frames.h"
 #include "l10n/message_format.h"
@@ -125,6 +125,34 @@ inline void textFaults(QQuickItem *text, const QQuickWindow *window, QStringList
                    .arg(shown, describeItem(text))
                    .arg(qRound(seen.intersected(drawn).width()))
                    .arg(qRound(drawn.width()));
+}
+
+// Texts drawn over each other: two shown texts of one parent whose drawn
+// boxes cross (a mirrored layout that put a start and an end label at one
+// edge draws "00:35" over "02:15", read as "02:35").
+inline QStringList overlappingTexts(QQuickItem *item)
+{
+    QStringList faults;
+    if (!item->isVisible() || item->opacity() <= 0.01)
+        return faults;
+    QList<QQuickItem *> texts;
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (child->inherits("QQuickText") && child->isVisible() && child->opacity() > 0.01
+            && !child->property("text").toString().trimmed().isEmpty())
+            texts << child;
+        faults << overlappingTexts(child);
+    }
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        for (qsizetype j = i + 1; j < texts.size(); ++j) {
+            const QRectF crossed = drawnTextBox(texts.at(i)) & drawnTextBox(texts.at(j));
+            if (crossed.width() > 2 && crossed.height() > 2)
+                faults << QStringLiteral("\"%1\" (%2) and \"%3\" (%4) drawn over each other")
+                              .arg(texts.at(i)->property("text").toString(), describeItem(texts.at(i)),
+                                   texts.at(j)->property("text").toString(), describeItem(texts.at(j)));
+        }
+    }
+    return faults;
 }
 
 // Named parts that float above a page or frame it: a viewer must see them

@@ -7,10 +7,11 @@
 // focus frame, on the item that holds the keys, no text cut without an
 // ellipsis and no one-word label of a button or tab shortened at all, no
 // Arabic text drawn letter by letter, no popup, menu or bar past the window's
-// edge at an unchanged window size, no English text of a message the language
-// translates and no QML warning; in right-to-left each screen's items, texts
-// and rows stand at the mirror of their left-to-right places, and the focused
-// cards of home's rows too. A key the event loop does not answer ends the run
+// edge at an unchanged window size, no texts of the live TV player drawn over
+// each other, no English text of a message the language translates and no QML
+// warning; in right-to-left each screen's items, texts and rows stand at the
+// mirror of their left-to-right places, and the focused cards of home's rows
+// too. A key the event loop does not answer ends the run
 // with the screen that froze (a watchdog thread).
 //
 // TARVO_SWEEP_FORM picks the form (tv 1920x1080, desktop 1280x720, phone
@@ -692,6 +693,12 @@ class ScreenSweepEndToEndTest : public QObject {
             found = report(QStringLiteral("outside"), fault, stop) || found;
         for (const QString &fault : std::as_const(torn))
             found = report(QStringLiteral("letters"), fault, stop) || found;
+        // Texts drawn over each other, read on the live TV player, whose
+        // overlay's times and programme lines a mirrored layout moves.
+        if (m_screen == QLatin1String("player-live-tv")) {
+            for (const QString &fault : overlappingTexts(m_window->contentItem()))
+                found = report(QStringLiteral("overlap"), fault, stop) || found;
+        }
         if (m_locale != QLatin1String("en")) {
             QStringList texts;
             collectShownTexts(m_window->contentItem(), texts);

@@ -611,6 +611,13 @@ private slots:
         player.osd()->controlFocused(int(LiveTvPlayerOsd::Control::Info));
         QVERIFY(player.osd()->handleKey(Qt::Key_Right, false));
         QCOMPARE(focus.last().first().value<LiveTvPlayerOsd::Control>(), LiveTvPlayerOsd::Control::Info);
+        // Mirrored, the controls run from the right: Left steps on, Right back.
+        player.osd()->controlFocused(int(LiveTvPlayerOsd::Control::PlayPause));
+        QVERIFY(player.osd()->handleKey(Qt::Key_Left, false, true));
+        QCOMPARE(focus.last().first().value<LiveTvPlayerOsd::Control>(), LiveTvPlayerOsd::Control::Channels);
+        player.osd()->controlFocused(int(LiveTvPlayerOsd::Control::PlayPause));
+        QVERIFY(player.osd()->handleKey(Qt::Key_Right, false, true));
+        QCOMPARE(focus.last().first().value<LiveTvPlayerOsd::Control>(), LiveTvPlayerOsd::Control::Next);
         // One audio stream: no audio stop in the order.
         QVERIFY(!player.osd()->osdFocusOrder().contains(LiveTvPlayerOsd::Control::Audio));
 

@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(programmeLine(false, QStringLiteral("News")), QStringLiteral("News"));
         QCOMPARE(programmeLine(false, QString()), QStringLiteral("Guide unavailable"));
         QCOMPARE(programmeHeading(QStringLiteral("Now"), QStringLiteral("20:00 - 21:00")),
-                 QStringLiteral("Now  20:00 - 21:00"));
+                 QStringLiteral("Now  \u206620:00 - 21:00\u2069"));
         QCOMPARE(programmeHeading(QStringLiteral("Next"), QString()), QStringLiteral("Next"));
         QCOMPARE(previousChannelTooltip(QString()), QStringLiteral("Previous channel"));
         QCOMPARE(previousChannelTooltip(QStringLiteral("BBC One")), QStringLiteral("Previous channel: BBC One"));

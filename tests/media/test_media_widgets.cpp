@@ -716,9 +716,11 @@ private slots:
             }
             return out;
         };
+        // The range is isolated left to right (it reads in that order in a right-to-left heading).
         QCOMPARE(texts(QStringLiteral("wide")),
-                 (QStringList{"Now|Loading guide...", "Next  21:00 - 22:00|Loading guide..."}));
-        QCOMPARE(texts(QStringLiteral("narrow")), (QStringList{"Now  20:00 - 21:00|News", "Next|Guide unavailable"}));
+                 (QStringList{"Now|Loading guide...", QStringLiteral("Next  \u206621:00 - 22:00\u2069|Loading guide...")}));
+        QCOMPARE(texts(QStringLiteral("narrow")),
+                 (QStringList{QStringLiteral("Now  \u206620:00 - 21:00\u2069|News"), "Next|Guide unavailable"}));
         QQuickItem *wideNow = tarvo::test::findNamedItem(scene.item(QStringLiteral("wide")), QStringLiteral("nowBlock"));
         QQuickItem *wideNext = tarvo::test::findNamedItem(scene.item(QStringLiteral("wide")), QStringLiteral("nextBlock"));
         QCOMPARE(wideNow->y(), wideNext->y());

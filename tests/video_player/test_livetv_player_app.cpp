@@ -8,14 +8,21 @@
 // Back hides the overlay, then leaves the player for the guide,
 // whose programme preview panel shows again.
 //
-// With TARVO_E2E_SHOTS=<folder> the player is saved as PNGs, and with
+// The overlay follows the layout's direction: its times apart at the
+// timeline's ends, each programme under its heading, the controls from the
+// start edge, and on TV every control reached by the arrows, each moving to
+// the neighbour it points at.
+//
+// With TARVO_E2E_SHOTS=<folder> the player is saved as PNGs, with
 // TARVO_E2E_LAYOUT=tv|phone|desktop (default desktop) the application starts
-// in that layout.
+// in that layout, and with TARVO_E2E_LANGUAGE (he, ar) it shows that
+// language, right to left.
 
 #include "app/tarvo_application.h"
 #include "playback/backend/mpv_player_backend.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
+#include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/screens/livetv/channel_carousel.h"
@@ -27,6 +34,8 @@
 #include "session_fakes/session_fakes.h"
 
 #include "../app/application_start.h"
+#include "../app/screen_sweep_checks.h"
+#include "await_task.h"
 #include "frame_counter.h"
 #include "player_app_start.h"
 #include "player_window_helpers.h"
@@ -34,7 +43,10 @@
 #include "test_clips.h"
 #include "test_registry.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -67,6 +79,8 @@ class TestLiveTvPlayerApp : public QObject {
     LiveTvPlayerState *player() const
     {
         QQuickItem *page = findNamedItem(m_window->contentItem(), QStringLiteral("liveTvPlayerScreen"));
+        if (!page) // opened by a channel's link
+            page = findNamedItem(m_window->contentItem(), QStringLiteral("liveTvChannelPlayerLoader"));
         return page ? qobject_cast<LiveTvPlayerState *>(page->property("st").value<QObject *>()) : nullptr;
     }
     LiveTvGuideScreenModel *guide() const
@@ -81,6 +95,43 @@ class TestLiveTvPlayerApp : public QObject {
         QQuickItem *page = player ? findNamedItem(player, QStringLiteral("liveTvGuideScreen")) : nullptr;
         return page ? page->findChild<LiveTvGuideScreenModel *>() : nullptr;
     }
+    static QString describe(const QRectF &r)
+    {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
+    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
+    // The box of an item, or of a text as drawn, in the overlay's units.
+    static QRectF boxIn(QQuickItem *frame, QQuickItem *item)
+    {
+        return frame->mapRectFromScene(item->inherits("QQuickText") ? drawnTextBox(item)
+                                                                    : item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+    }
+    // The shown controls of `names`, from the left of the window to its right.
+    QStringList fromTheLeft(const QStringList &names) const
+    {
+        QList<std::pair<qreal, QString>> shown;
+        for (const QString &name : names) {
+            if (QQuickItem *item = named(name))
+                shown.append({item->mapToScene(QPointF(0, 0)).x(), name});
+        }
+        std::sort(shown.begin(), shown.end());
+        QStringList out;
+        for (const auto &entry : std::as_const(shown))
+            out << entry.second;
+        return out;
+    }
+    // An arrow from the focused control moves to `expected`, which stands on
+    // the side the arrow points at.
+    void arrowTo(int arrow, const QString &expected)
+    {
+        const QString from = focusedName();
+        const qreal fromX = named(from)->mapToScene(QPointF(0, 0)).x();
+        key(arrow);
+        QTRY_COMPARE(focusedName(), expected);
+        const qreal toX = named(expected)->mapToScene(QPointF(0, 0)).x();
+        QVERIFY2(arrow == Qt::Key_Left ? toX < fromX : toX > fromX, qPrintable(from + u'>' + expected));
+    }
+
     // Positions in the server's log of the requests to these paths.
     QList<int> positionsOf(const QString &path) const
     {
@@ -140,6 +191,10 @@ private slots:
         m_app = makePlayerApplication(m_dir, m_layout, m_server->origin());
         m_window = openPlayerAppAtHome(*m_app, m_layout, *m_socket);
         QVERIFY(m_window);
+        if (const QString language = qEnvironmentVariable("TARVO_E2E_LANGUAGE"); !language.isEmpty()) {
+            awaitTask(m_app->registry().get<UserPreferences>()->set(UserPreferences::languageOverride, language));
+            QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+        }
     }
 
     void cleanupTestCase()
@@ -507,6 +562,160 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/live-tv/guide"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!manager().state().isPlaying(), 10000);
         checkGuidePreview();
+    }
+
+    // The overlay as the layout's direction lays it out (right to left in
+    // Hebrew or Arabic): the timeline's times apart at its two ends, the
+    // programme titles each under its heading, the title beside its number
+    // and the controls from the start edge; on TV each arrow along the
+    // controls moves to the neighbour it points at, every control (the audio
+    // track's among them) is reached, and the audio control opens its picker.
+    void overlayFollowsTheDirection()
+    {
+        const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+        // Two audio streams on the channel with captions: every control shows.
+        nlohmann::json item = m_server->storedItem(QStringLiteral("ch-4"));
+        QVERIFY(item.contains("MediaSources"));
+        item["MediaSources"][0]["MediaStreams"].push_back({{"Type", "Audio"}, {"Index", 2}, {"Codec", "aac"},
+                                                           {"Language", "fra"}, {"DisplayTitle", "Français"}});
+        m_server->putItems(nlohmann::json::array({item}));
+        router().push(QStringLiteral("/live-tv/player?channelId=ch-4")); // a channel's link
+        QTRY_VERIFY_WITH_TIMEOUT(player(), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(playsChannel(QStringLiteral("ch-4")),
+                                  qPrintable(QStringLiteral("%1 %2 %3 %4").arg(player()->tuned()).arg(player()->busy())
+                                                 .arg(player()->currentChannel() ? player()->currentChannel()->id : QString())
+                                                 .arg(manager().state().isPlaying())),
+                                  30000);
+        LiveTvPlayerState *st = player();
+        QTRY_VERIFY_WITH_TIMEOUT(!st->programme()->loading() && !st->programme()->nowTitle().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(st->panels()->audioChoices() && st->panels()->subtitleChoices(), 10000);
+        st->osd()->showInfo();
+        QQuickItem *top = nullptr;
+        QQuickItem *bottom = nullptr;
+        QTRY_VERIFY((top = named(QStringLiteral("liveTvTopOverlay"))) && (bottom = named(QStringLiteral("liveTvBottomOverlay"))));
+        QTRY_VERIFY(named(QStringLiteral("liveTvAudio")) && named(QStringLiteral("liveTvSubtitle")));
+        drawFrames(2); // the rows laid out as the overlay shows
+        shot(QStringLiteral("overlay-direction"));
+
+        // No texts over each other; the times at the timeline's two ends, the
+        // start at the left as the bar runs.
+        QCOMPARE(overlappingTexts(top), QStringList());
+        QCOMPARE(overlappingTexts(bottom), QStringList());
+        const QRectF start = boxIn(bottom, named(QStringLiteral("liveTvTimelineStart")));
+        const QRectF end = boxIn(bottom, named(QStringLiteral("liveTvTimelineEnd")));
+        QVERIFY2(start.right() < end.left() && start.left() < 20 && end.right() > bottom->width() - 20,
+                 qPrintable(describe(start) + u' ' + describe(end)));
+
+        // Each programme title under its heading, from the start edge of its block.
+        QQuickItem *nowNext = named(QStringLiteral("liveTvNowNext"));
+        QVERIFY(nowNext);
+        QList<QRectF> blocks;
+        for (const QString &name : {QStringLiteral("nowBlock"), QStringLiteral("nextBlock")}) {
+            QQuickItem *block = findVisibleNamedItem(nowNext, name);
+            QVERIFY(block);
+            const QRectF frame = boxIn(top, block);
+            const QRectF heading = boxIn(top, findVisibleNamedItem(block, QStringLiteral("heading")));
+            const QRectF title = boxIn(top, findVisibleNamedItem(block, QStringLiteral("programme")));
+            const qreal edge = rtl ? frame.right() : frame.left();
+            for (const QRectF &line : {heading, title})
+                QVERIFY2(std::abs((rtl ? line.right() : line.left()) - edge) <= 2,
+                         qPrintable(name + u' ' + describe(frame) + u' ' + describe(heading) + u' ' + describe(title)));
+            blocks << frame;
+        }
+        if (blocks.at(0).top() == blocks.at(1).top()) // side by side: Now first from the start edge
+            QVERIFY2(rtl ? blocks.at(0).left() > blocks.at(1).right() : blocks.at(0).right() < blocks.at(1).left(),
+                     qPrintable(describe(blocks.at(0)) + u' ' + describe(blocks.at(1))));
+        // The channel's name beside its number, on the number's inner side.
+        if (QQuickItem *badge = named(QStringLiteral("liveTvChannelNumber"))) {
+            const QRectF number = boxIn(top, badge);
+            const QRectF name = boxIn(top, named(QStringLiteral("liveTvChannelName")));
+            QVERIFY2(rtl ? name.right() <= number.left() && name.right() >= number.left() - 16
+                         : name.left() >= number.right() && name.left() <= number.right() + 16,
+                     qPrintable(describe(number) + u' ' + describe(name)));
+        }
+
+        // The controls in their order from the start edge.
+        QStringList order{QStringLiteral("liveTvPlayPause"), QStringLiteral("liveTvChannels"), QStringLiteral("liveTvAudio"),
+                          QStringLiteral("liveTvSubtitle"), QStringLiteral("liveTvBitrate"), QStringLiteral("liveTvPlaybackInfo")};
+        QStringList channelOrder{QStringLiteral("liveTvPrevious"), QStringLiteral("liveTvNext"), QStringLiteral("liveTvLast")};
+        const QRectF playPause = boxIn(bottom, named(order.first()));
+        QVERIFY2(rtl ? std::abs(playPause.right() - (bottom->width() - 16)) <= 2 : std::abs(playPause.left() - 16) <= 2,
+                 qPrintable(describe(playPause)));
+        if (rtl) {
+            std::reverse(order.begin(), order.end());
+            std::reverse(channelOrder.begin(), channelOrder.end());
+        }
+        QCOMPARE(fromTheLeft(order), order);
+        QStringList channelsShown;
+        for (const QString &name : std::as_const(channelOrder)) {
+            if (named(name))
+                channelsShown << name;
+        }
+        QCOMPARE(fromTheLeft(channelOrder), channelsShown);
+        if (rtl)
+            std::reverse(order.begin(), order.end());
+        if (m_layout != QLatin1String("tv"))
+            return;
+
+        // By keys: on along the row from play/pause to the information
+        // control, which the arrow does not leave, and back.
+        const int onward = rtl ? Qt::Key_Left : Qt::Key_Right;
+        const int backward = rtl ? Qt::Key_Right : Qt::Key_Left;
+        st->osd()->showInfo();
+        drawFrames(2);
+        QTRY_COMPARE(focusedName(), order.first());
+        for (qsizetype i = 1; i < order.size(); ++i)
+            arrowTo(onward, order.at(i));
+        key(onward);
+        QTRY_VERIFY(st->osd()->focusedControl() == LiveTvPlayerOsd::Control::Info);
+        QCOMPARE(focusedName(), order.last());
+        for (qsizetype i = order.size() - 2; i >= 0; --i)
+            arrowTo(backward, order.at(i));
+        // Past play/pause the channel controls, along their row the same way.
+        key(backward);
+        QTRY_VERIFY(channelOrder.contains(focusedName()));
+        for (QString at = focusedName(); at != QLatin1String("liveTvPrevious"); at = focusedName()) {
+            const QStringList row = fromTheLeft(channelOrder);
+            const qsizetype i = row.indexOf(at);
+            QVERIFY(i >= 0);
+            arrowTo(backward, row.value(rtl ? i + 1 : i - 1));
+        }
+        key(backward);
+        QTRY_COMPARE(st->osd()->focusedControl(), LiveTvPlayerOsd::Control::Previous);
+
+        // The audio control by keys, and its picker by Return.
+        key(Qt::Key_Down);
+        QTRY_COMPARE(focusedName(), order.first());
+        arrowTo(onward, order.at(1));
+        arrowTo(onward, QStringLiteral("liveTvAudio"));
+        QSignalSpy asked(st->panels()->picker(), &TrackPicker::pickerRequested);
+        key(Qt::Key_Return);
+        QTRY_COMPARE(asked.count(), 1);
+        QCOMPARE(asked.at(0).at(0).toString(), QStringLiteral("audio"));
+        QCOMPARE(asked.at(0).at(2).toList().size(), 2);
+        QTRY_VERIFY(named(QStringLiteral("liveTvAudioPicker")) || findVisibleNamedItem(m_window->contentItem(), QStringLiteral("trackSelectorList")));
+        shot(QStringLiteral("audio-picker"));
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!findVisibleNamedItem(m_window->contentItem(), QStringLiteral("trackSelectorList")));
+        QCOMPARE(router().path(), QStringLiteral("/live-tv/player"));
+
+        // The subtitle picker by keys takes its own: Down moves in its list,
+        // Return chooses the caption track.
+        key(Qt::Key_Down);
+        QTRY_COMPARE(focusedName(), order.first());
+        for (const QString &next : {order.at(1), order.at(2), order.at(3)})
+            arrowTo(onward, next);
+        QCOMPARE(focusedName(), QStringLiteral("liveTvSubtitle"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(focusedName(), QStringLiteral("trackRow_0"));
+        drawFrames(3);
+        key(Qt::Key_Down);
+        QTRY_COMPARE(focusedName(), QStringLiteral("trackRow_1"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(st->panels()->captionTrackNumber().has_value());
+        QTRY_VERIFY(!findVisibleNamedItem(m_window->contentItem(), QStringLiteral("trackSelectorList")));
+        QVERIFY(manager().state().isPlaying());
+        QCOMPARE(router().path(), QStringLiteral("/live-tv/player"));
     }
 };
 

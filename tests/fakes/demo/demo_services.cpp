@@ -232,6 +232,25 @@ void DemoServices::installLiveTv()
     if (live.timers.size() > 1)
         live.timers.erase(live.timers.begin() + 1, live.timers.end());
     m_server.makeLiveChannelsPlayable();
+    // The channels play the demo's clips, whose two tones are two audio
+    // tracks: listed as the files hold them, the player offers its audio choice.
+    json channelItems = json::array();
+    for (const json &channel : live.channels) {
+        json item = m_server.storedItem(QString::fromStdString(channel.value("Id", "")));
+        if (!item.contains("MediaSources"))
+            continue;
+        for (json &source : item["MediaSources"]) {
+            for (json &stream : source["MediaStreams"]) {
+                if (stream.value("Type", "") == "Audio")
+                    stream["DisplayTitle"] = "English";
+            }
+            source["MediaStreams"].push_back({{"Type", "Audio"}, {"Index", 2}, {"Codec", "aac"}, {"Channels", 2},
+                                              {"ChannelLayout", "stereo"}, {"Language", "fra"},
+                                              {"DisplayTitle", "Français"}});
+        }
+        channelItems.push_back(item);
+    }
+    m_server.putItems(channelItems);
     // Links are made only in the demo's own data folder (empty when the
     // server plays a folder of the user's).
     const QDir dir(m_mediaDir);

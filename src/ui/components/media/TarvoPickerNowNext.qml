@@ -4,7 +4,7 @@ import TarvoTV.Design
 import TarvoTV.L10n
 
 // The "Now" and "Next" programme lines of one channel: side by side from 600
-// wide, stacked below.
+// wide, stacked below; mirrored right to left, each title under its heading.
 Item {
     id: root
     property string channelLabel
@@ -30,6 +30,7 @@ Item {
             bottomPadding: 6
             textFormat: Text.PlainText
             text: root.channelLabel
+            horizontalAlignment: Text.AlignLeft
             elide: Text.ElideRight
             color: Theme.colors.onSurface
             font.pixelSize: Theme.text.labelMedium.size || 12
@@ -53,6 +54,10 @@ Item {
                         width: parent.width
                         textFormat: Text.PlainText
                         text: CardRules.programmeHeading(parent.modelData.word, parent.modelData.time)
+                        // The heading and its title from one edge, the
+                        // start (the right when mirrored), whatever script
+                        // each is written in.
+                        horizontalAlignment: Text.AlignLeft
                         color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
                         font.pixelSize: Theme.text.labelSmall.size || 11
                     }
@@ -61,6 +66,7 @@ Item {
                         width: parent.width
                         textFormat: Text.PlainText
                         text: CardRules.programmeLine(root.loading, parent.modelData.title)
+                        horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
                         color: Theme.colors.onSurface
                         font.pixelSize: Theme.text.bodyMedium.size || 14

@@ -21,7 +21,10 @@ QString programmeLine(bool loading, const QString &title)
 
 QString programmeHeading(const QString &word, const QString &timeText)
 {
-    return timeText.isEmpty() ? word : word + QStringLiteral("  ") + timeText;
+    // The times read left to right in a right-to-left heading too: isolated,
+    // "12:30 AM - 1:30 AM" keeps its order instead of being reordered around
+    // its dash.
+    return timeText.isEmpty() ? word : word + QStringLiteral("  ") + QChar(0x2066) + timeText + QChar(0x2069);
 }
 
 QString previousChannelTooltip(const QString &channelName)

@@ -17,7 +17,8 @@ bool matchesEpisodeFilter(EpisodeFilter filter, bool played, std::int64_t positi
 // The programme line of a now/next block: the loading text while loading,
 // else the title, else "Guide unavailable".
 QString programmeLine(bool loading, const QString &title);
-// "Now" or "Next", two spaces and the time range when there is one.
+// "Now" or "Next", two spaces and the time range when there is one, the
+// range isolated left to right.
 QString programmeHeading(const QString &word, const QString &timeText);
 QString previousChannelTooltip(const QString &channelName);
 

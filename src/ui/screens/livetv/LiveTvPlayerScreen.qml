@@ -70,7 +70,9 @@ FocusScope {
         // While the guide is over the picture every key is the guide's.
         onActiveFocusChanged: if (activeFocus && guideLoader.item) guideLoader.item.forceActiveFocus()
     }
-    Keys.onPressed: event => { event.accepted = page.ready && page.st.osd.handleKey(event.key, event.isAutoRepeat) }
+    Keys.onPressed: event => {
+        event.accepted = page.ready && page.st.osd.handleKey(event.key, event.isAutoRepeat, page.LayoutMirroring.enabled)
+    }
 
     Rectangle { anchors.fill: parent; color: "black" }
 
@@ -241,6 +243,9 @@ FocusScope {
                     width: Math.max(0, topColumn.width - leading - channelControls.width - 16)
                     text: page.ready ? page.st.channelName : ""
                     textFormat: Text.PlainText
+                    // From the start edge whatever the name's own script:
+                    // beside the number, at the right when mirrored.
+                    horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     color: "white"
@@ -331,12 +336,18 @@ FocusScope {
                 width: parent.width
                 text: page.ready ? page.st.programme.episodeTitle : ""
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 color: Qt.rgba(1, 1, 1, 0.7)
                 font.pixelSize: 14
             }
+            // The timeline reads as the video player's seek bar does, in
+            // every language: the programme runs from its start at the left,
+            // the times stand at its two ends.
             ProgressBar {
                 objectName: "liveTvTimeline"
+                LayoutMirroring.enabled: false
+                LayoutMirroring.childrenInherit: true
                 width: parent.width
                 height: 3
                 from: 0; to: 1
@@ -354,16 +365,22 @@ FocusScope {
                 }
             }
             Item {
+                objectName: "liveTvTimelineLabels"
+                LayoutMirroring.enabled: false
+                LayoutMirroring.childrenInherit: true
                 width: parent.width
                 height: leftLabel.implicitHeight
                 Text {
                     id: leftLabel
+                    objectName: "liveTvTimelineStart"
+                    anchors.left: parent.left
                     text: page.ready ? page.st.timelineLeft : ""
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.54)
                     font.pixelSize: 12
                 }
                 Text {
+                    objectName: "liveTvTimelineEnd"
                     anchors.right: parent.right
                     text: page.ready ? page.st.timelineRight : ""
                     textFormat: Text.PlainText
@@ -372,6 +389,11 @@ FocusScope {
                 }
             }
             Row {
+                id: controlsRow
+                objectName: "liveTvControlsRow"
+                // From the start edge: the row mirrors its buttons, and its
+                // place in the column follows (a column sets no x).
+                x: LayoutMirroring.enabled ? parent.width - width : 0
                 topPadding: 8
                 spacing: 8
                 LiveTvControlButton {

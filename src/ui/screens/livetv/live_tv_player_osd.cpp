@@ -176,7 +176,7 @@ void LiveTvPlayerOsd::moveControlFocus(int delta)
     requestFocus(order.at(m_controlFocusIndex));
 }
 
-bool LiveTvPlayerOsd::handleKey(int key, bool repeat)
+bool LiveTvPlayerOsd::handleKey(int key, bool repeat, bool mirrored)
 {
     if (repeat && isSelectKey(key))
         return true;
@@ -213,7 +213,7 @@ bool LiveTvPlayerOsd::handleKey(int key, bool repeat)
     case Qt::Key_Left:
     case Qt::Key_Right:
         if (m_infoVisible && m_player.tv())
-            moveControlFocus(key == Qt::Key_Left ? -1 : 1);
+            moveControlFocus((key == Qt::Key_Left) != mirrored ? -1 : 1);
         else
             showInfo();
         return true;

@@ -55,8 +55,9 @@ public:
     // The view reports which control holds focus (Root for none of them).
     Q_INVOKABLE void controlFocused(int control);
     // A key-down (repeat false) or key-repeat that no control took: whether
-    // the player handled it.
-    Q_INVOKABLE bool handleKey(int key, bool repeat);
+    // the player handled it. In a mirrored layout the controls run from the
+    // right, so Left steps on along them and Right back.
+    Q_INVOKABLE bool handleKey(int key, bool repeat, bool mirrored = false);
     // A dialog covers the player, from its opening until it has gone: the
     // overlay waits to hide until it closes, and no focus move waiting for a
     // frame takes the keys from it.
