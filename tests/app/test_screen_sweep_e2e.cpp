@@ -1052,7 +1052,7 @@ private slots:
             open += finding.open ? 1 : 0;
         }
         QStringList counts;
-        for (const char *kind : {"focus", "cut", "letters", "outside", "mirror", "english", "warning", "freeze"})
+        for (const char *kind : {"focus", "cut", "letters", "overlap", "outside", "mirror", "english", "warning", "freeze"})
             counts << QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(byKind.value(QLatin1String(kind)));
         qInfo().noquote() << QStringLiteral("SWEEP %1/%2 findings: %3 (%4 on the open list, %5 new)")
                                  .arg(m_form, m_locale, counts.join(QStringLiteral(", ")))
