@@ -796,36 +796,39 @@ private slots:
         QFETCH(QString, speed);
         QFETCH(int, duration);
         QFETCH(double, startScale);
-        if (phone())
+        // The phone offers no such setting: its pages come at the default speed.
+        if (phone() && speed != QLatin1String("medium"))
             QSKIP("the phone offers no page transitions setting");
         const auto preferences = m_app->registry().get<UserPreferences>();
         const auto restore = qScopeGuard([&] {
             awaitTask(preferences->set(UserPreferences::pageTransitionSpeed, pref::PageTransitionSpeed::medium));
         });
-        QVERIFY2(openPanel(), qPrintable(focusedName()));
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_1"), 5000);
-        press(Qt::Key_Down);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_2"), 5000);
-        press(Qt::Key_Return);
-        QTRY_VERIFY2_WITH_TIMEOUT(focusedName() == QLatin1String("generalStyleEntry") && sheetSettled(),
-                                  qPrintable(focusedName()), 5000);
-        press(Qt::Key_Return);
-        QTRY_VERIFY2_WITH_TIMEOUT(focusedName() == QLatin1String("interfaceStyleTile") && sheetSettled(),
-                                  qPrintable(focusedName()), 5000);
-        QVERIFY2(pressDownUntil(QStringLiteral("pageTransitionsTile"), 40), qPrintable(focusedName()));
-        press(Qt::Key_Return);
-        const QString option = QStringLiteral("pickerOption_") + speed;
-        QTRY_VERIFY_WITH_TIMEOUT(named(option) && focusedName().startsWith(QLatin1String("pickerOption_")), 5000);
-        QVERIFY2(pressEitherWayUntilFocused(m_window, Qt::Key_Down, Qt::Key_Up, option, 5), qPrintable(focusedName()));
-        press(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!named(option), 5000);
-        QCOMPARE(preferences->value(QStringLiteral("pref_page_transition_speed")).toString(), speed);
-        press(Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("generalStyleScreen")), 5000);
-        press(Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("personalizationScreen")), 5000);
-        press(Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(sheetClosed(), 5000);
+        if (!phone()) {
+            QVERIFY2(openPanel(), qPrintable(focusedName()));
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_1"), 5000);
+            press(Qt::Key_Down);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_2"), 5000);
+            press(Qt::Key_Return);
+            QTRY_VERIFY2_WITH_TIMEOUT(focusedName() == QLatin1String("generalStyleEntry") && sheetSettled(),
+                                      qPrintable(focusedName()), 5000);
+            press(Qt::Key_Return);
+            QTRY_VERIFY2_WITH_TIMEOUT(focusedName() == QLatin1String("interfaceStyleTile") && sheetSettled(),
+                                      qPrintable(focusedName()), 5000);
+            QVERIFY2(pressDownUntil(QStringLiteral("pageTransitionsTile"), 40), qPrintable(focusedName()));
+            press(Qt::Key_Return);
+            const QString option = QStringLiteral("pickerOption_") + speed;
+            QTRY_VERIFY_WITH_TIMEOUT(named(option) && focusedName().startsWith(QLatin1String("pickerOption_")), 5000);
+            QVERIFY2(pressEitherWayUntilFocused(m_window, Qt::Key_Down, Qt::Key_Up, option, 5), qPrintable(focusedName()));
+            press(Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(!named(option), 5000);
+            QCOMPARE(preferences->value(QStringLiteral("pref_page_transition_speed")).toString(), speed);
+            press(Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("generalStyleScreen")), 5000);
+            press(Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("personalizationScreen")), 5000);
+            press(Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(sheetClosed(), 5000);
+        }
 
         AppRouter &router = m_app->navigation().router();
         QQuickItem *home = router.currentPage() ? router.currentPage()->item() : nullptr;
@@ -841,10 +844,15 @@ private slots:
         QCOMPARE(look->property("startScale").toDouble(), startScale);
 
         QTRY_VERIFY_WITH_TIMEOUT(!busy(), 5000);
-        QVERIFY2(focusToolbarEntry(m_window, QStringLiteral("toolbar_favorites")), qPrintable(focusedName()));
+        // By the toolbar's entry; on the phone by its link.
+        if (!phone())
+            QVERIFY2(focusToolbarEntry(m_window, QStringLiteral("toolbar_favorites")), qPrintable(focusedName()));
         QElapsedTimer clock;
         clock.start();
-        press(Qt::Key_Return);
+        if (phone())
+            router.push(QStringLiteral("/favorites"));
+        else
+            press(Qt::Key_Return);
         QCOMPARE(router.path(), QStringLiteral("/favorites"));
         QQuickItem *arriving = router.currentPage()->item();
         QVERIFY(arriving && arriving != home);
@@ -862,6 +870,7 @@ private slots:
             QVERIFY(whole(arriving));
         }
         QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
+        shot(QStringLiteral("arrived_") + speed);
 
         press(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router.path(), QStringLiteral("/home"), 5000);
@@ -875,6 +884,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!busy(), 5000);
         QVERIFY(whole(home));
         QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
+        shot(QStringLiteral("back_") + speed);
     }
 
     // IMDb Lists by keys: a chart the plugin does not deliver stays off with
