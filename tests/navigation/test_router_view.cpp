@@ -329,6 +329,39 @@ QtObject {
         QCOMPARE(depth(), 1);
     }
 
+    // Back while a page is still arriving: it leaves from as far as it came,
+    // never shown whole first.
+    void aPagePoppedWhileArrivingLeavesFromWhereItIs()
+    {
+        tarvo::test::awaitTask(m_preferences->set(UserPreferences::pageTransitionSpeed, pref::PageTransitionSpeed::slow));
+        m_router->go("/home");
+        QTRY_VERIFY(settled());
+        QQuickItem *home = top();
+        QPointer<QQuickItem> page;
+        double seen = 0;
+        // A machine that stalls past the whole arrival gives no frame in
+        // between: the page is opened again.
+        for (int attempt = 0; attempt < 5 && !(seen > 0 && seen < 1); ++attempt) {
+            if (top() != home) {
+                m_router->pop();
+                QTRY_VERIFY(settled());
+            }
+            m_router->push("/favorites");
+            page = top();
+            QTRY_VERIFY(page->opacity() > 0 || settled());
+            seen = page->opacity();
+        }
+        QVERIFY2(seen > 0 && seen < 1, qPrintable(QString::number(seen)));
+        const double scale = page->scale();
+        m_router->pop();
+        QCOMPARE(top(), home);
+        QVERIFY(page);
+        QCOMPARE(page->opacity(), seen);
+        QCOMPARE(page->scale(), scale);
+        QTRY_VERIFY(settled());
+        QCOMPARE(home->opacity(), 1.0);
+    }
+
     // Each speed's times and curves as the stack runs them: a page pushed
     // runs the theme's forward curve within its share of the time, a page
     // popped its reverse curve backwards (an ease-in read from its end is an

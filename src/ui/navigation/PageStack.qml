@@ -22,8 +22,9 @@ StackView {
     replaceExit: look.slides ? slideOutToStart : resting
     popEnter: look.slides ? slideInFromStart : resting
     popExit: look.slides ? slideOutToEnd : leaving
-    // Every transition begins from the values it needs: one that another
-    // cut short leaves its page where it was at that moment.
+    // A transition that another cuts short leaves its page where it was at
+    // that moment: an arriving page starts from nothing, a page that stays
+    // under the one on top is shown whole.
     Transition {
         id: arriving
         SequentialAnimation {
@@ -38,17 +39,16 @@ StackView {
         }
         PauseAnimation { duration: stack.look.duration }
     }
+    // From where the page is: whole, or as far as its own arrival came.
     Transition {
         id: leaving
         SequentialAnimation {
-            PropertyAction { property: "opacity"; value: 1 }
             PauseAnimation { duration: stack.look.leaveDelay }
-            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: stack.look.leaveDuration; easing.type: stack.look.leaveCurve }
+            NumberAnimation { property: "opacity"; to: 0; duration: stack.look.leaveDuration; easing.type: stack.look.leaveCurve }
         }
         SequentialAnimation {
-            PropertyAction { property: "scale"; value: 1 }
             PauseAnimation { duration: stack.look.leaveDelay }
-            NumberAnimation { property: "scale"; from: 1; to: stack.look.startScale; duration: stack.look.leaveDuration; easing.type: stack.look.leaveCurve }
+            NumberAnimation { property: "scale"; to: stack.look.startScale; duration: stack.look.leaveDuration; easing.type: stack.look.leaveCurve }
         }
         PauseAnimation { duration: stack.look.duration }
     }
