@@ -40,6 +40,8 @@
 #include <algorithm>
 #include <functional>
 #include <QElapsedTimer>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QPointer>
 #include <QRegularExpression>
@@ -800,8 +802,12 @@ private slots:
         if (phone() && speed != QLatin1String("medium"))
             QSKIP("the phone offers no page transitions setting");
         const auto preferences = m_app->registry().get<UserPreferences>();
+        // Home again for the next function, also after a failed step.
         const auto restore = qScopeGuard([&] {
             awaitTask(preferences->set(UserPreferences::pageTransitionSpeed, pref::PageTransitionSpeed::medium));
+            AppRouter &router = m_app->navigation().router();
+            if (router.path() != QLatin1String("/home"))
+                router.go(QStringLiteral("/home"));
         });
         if (!phone()) {
             QVERIFY2(openPanel(), qPrintable(focusedName()));
@@ -844,6 +850,27 @@ private slots:
         QCOMPARE(look->property("startScale").toDouble(), startScale);
 
         QTRY_VERIFY_WITH_TIMEOUT(!busy(), 5000);
+        // The page on top as the stack starts to move it.
+        QQmlComponent probe(m_app->engine());
+        probe.setData("import QtQuick\n"
+                      "Connections {\n"
+                      "    property Item home\n"
+                      "    property real opacityAtStart: -1\n"
+                      "    property real scaleAtStart: -1\n"
+                      "    function seen() {\n"
+                      "        const top = target.currentItem\n"
+                      "        if (target.busy && top && top !== home && opacityAtStart < 0) {\n"
+                      "            opacityAtStart = top.opacity\n"
+                      "            scaleAtStart = top.scale\n"
+                      "        }\n"
+                      "    }\n"
+                      "    function onBusyChanged() { seen() }\n"
+                      "    function onCurrentItemChanged() { seen() }\n"
+                      "}\n",
+                      QUrl());
+        const std::unique_ptr<QObject> start(probe.createWithInitialProperties(
+            {{QStringLiteral("target"), QVariant::fromValue(stack)}, {QStringLiteral("home"), QVariant::fromValue(home)}}));
+        QVERIFY2(start, qPrintable(probe.errorString()));
         // By the toolbar's entry; on the phone by its link.
         if (!phone())
             QVERIFY2(focusToolbarEntry(m_window, QStringLiteral("toolbar_favorites")), qPrintable(focusedName()));
@@ -861,8 +888,8 @@ private slots:
             QVERIFY(whole(arriving));
         } else {
             QVERIFY(busy());
-            QCOMPARE(arriving->opacity(), 0.0);
-            QCOMPARE(arriving->scale(), startScale);
+            QCOMPARE(start->property("opacityAtStart").toDouble(), 0.0);
+            QCOMPARE(start->property("scaleAtStart").toDouble(), startScale);
             QVERIFY(whole(home));
             QTRY_VERIFY_WITH_TIMEOUT(!busy(), 5000);
             // Never sooner than its time (the frames come on the clock).
