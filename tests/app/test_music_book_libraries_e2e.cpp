@@ -15,6 +15,7 @@
 #include "ui/components/media/card_rules.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
+#include "ui/navigation/route_page.h"
 #include "ui/screens/home/home_row_list_model.h"
 #include "ui/screens/browse/music_browse_screen_model.h"
 #include "ui/screens/home/home_screen_model.h"
@@ -404,23 +405,32 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("musicRow_0")), 15000);
         // The page on top (the one before it may still be going).
         QQuickItem *library = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((library = named(QStringLiteral("musicBrowseScreen"))), 10000);
+        const auto onTop = [this] {
+            RoutePage *route = router().currentPage();
+            return route && route->item() ? findNamedItem(route->item(), QStringLiteral("musicBrowseScreen")) : nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT((library = onTop()), 10000);
         QPointer<MusicBrowseScreenModel> libraryModel = library->property("screenModel").value<MusicBrowseScreenModel *>();
         QVERIFY(libraryModel);
         auto *rows = static_cast<RecordListModel<MusicRowEntry> *>(libraryModel->rows());
-        int albums = -1;
-        for (int i = 0; i < rows->count(); ++i)
-            if (rows->at(i).title == QLatin1String("Albums"))
-                albums = i;
-        QVERIFY(albums >= 0);
+        const auto albumsRow = [rows] {
+            for (int i = 0; i < rows->count(); ++i)
+                if (rows->at(i).title == QLatin1String("Albums"))
+                    return i;
+            return -1;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(albumsRow() >= 0, 15000);
+        const int albums = albumsRow();
         const QString rowName = QStringLiteral("musicRow_%1").arg(albums);
         const auto cardTitle = [&](int at) {
             return rows->count() > albums ? rows->at(albums).cards.value(at).toMap().value(QStringLiteral("title")).toString()
                                           : QString();
         };
-        const auto header = [this] { return named(QStringLiteral("musicFocusedTitle"))->property("text").toString(); };
-        QTRY_VERIFY_WITH_TIMEOUT(named(rowName), 10000);
-        named(rowName)->forceActiveFocus(Qt::TabFocusReason);
+        const auto header = [library] {
+            return findVisibleNamedItem(library, QStringLiteral("musicFocusedTitle"))->property("text").toString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(library, rowName), 10000);
+        findVisibleNamedItem(library, rowName)->forceActiveFocus(Qt::TabFocusReason);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), rowName, 5000);
         press(Qt::Key_Right);
         QTRY_COMPARE_WITH_TIMEOUT(focusedIndex(), 1, 5000);

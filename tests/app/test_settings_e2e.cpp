@@ -17,12 +17,14 @@
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/chrome_system.h"
 #include "application_start.h"
+#include "focus_frames.h"
 #include "frame_counter.h"
 #include "preference/home_section_config.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/settings/settings_panel_model.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
+#include "ui/navigation/route_page.h"
 #include "util/services/service_registry.h"
 
 #include <qml_singletons/qml_singletons.h>
@@ -38,6 +40,8 @@
 #include <algorithm>
 #include <functional>
 #include <QElapsedTimer>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QPointer>
 #include <QRegularExpression>
@@ -770,6 +774,144 @@ private slots:
         }
         QTRY_VERIFY2_WITH_TIMEOUT(playedCards().first > 0 && playedCards().second == 0,
                                   qPrintable(QStringLiteral("%1 cards, %2 marked").arg(playedCards().first).arg(playedCards().second)), 5000);
+    }
+
+    // Personalization, General Style by keys: the Page Transitions choice
+    // sets how the next page comes. A page opened from the toolbar fades in
+    // from nothing as it grows from the speed's size, over the speed's time,
+    // with home under it whole and still; back, it fades out as it shrinks
+    // over home. "None" brings it and takes it away at once. After each
+    // arrival and each return one focus frame shows, on the control with the
+    // keys, and every page at rest is whole.
+    void pageTransitionsFollowTheChosenSpeed_data()
+    {
+        QTest::addColumn<QString>("speed");
+        QTest::addColumn<int>("duration");
+        QTest::addColumn<double>("startScale");
+        QTest::newRow("fade long") << QStringLiteral("slow") << 450 << 0.9;
+        QTest::newRow("fade short") << QStringLiteral("fast") << 150 << 0.97;
+        QTest::newRow("none") << QStringLiteral("off") << 0 << 1.0;
+        QTest::newRow("fade medium") << QStringLiteral("medium") << 300 << 0.94;
+    }
+    void pageTransitionsFollowTheChosenSpeed()
+    {
+        QFETCH(QString, speed);
+        QFETCH(int, duration);
+        QFETCH(double, startScale);
+        // The phone offers no such setting: its pages come at the default speed.
+        if (phone() && speed != QLatin1String("medium"))
+            QSKIP("the phone offers no page transitions setting");
+        const auto preferences = m_app->registry().get<UserPreferences>();
+        // Home again for the next function, also after a failed step.
+        const auto restore = qScopeGuard([&] {
+            awaitTask(preferences->set(UserPreferences::pageTransitionSpeed, pref::PageTransitionSpeed::medium));
+            AppRouter &router = m_app->navigation().router();
+            if (router.path() != QLatin1String("/home"))
+                router.go(QStringLiteral("/home"));
+        });
+        if (!phone()) {
+            QVERIFY2(openPanel(), qPrintable(focusedName()));
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_1"), 5000);
+            press(Qt::Key_Down);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_2"), 5000);
+            press(Qt::Key_Return);
+            QTRY_VERIFY2_WITH_TIMEOUT(focusedName() == QLatin1String("generalStyleEntry") && sheetSettled(),
+                                      qPrintable(focusedName()), 5000);
+            press(Qt::Key_Return);
+            QTRY_VERIFY2_WITH_TIMEOUT(focusedName() == QLatin1String("interfaceStyleTile") && sheetSettled(),
+                                      qPrintable(focusedName()), 5000);
+            QVERIFY2(pressDownUntil(QStringLiteral("pageTransitionsTile"), 40), qPrintable(focusedName()));
+            press(Qt::Key_Return);
+            const QString option = QStringLiteral("pickerOption_") + speed;
+            QTRY_VERIFY_WITH_TIMEOUT(named(option) && focusedName().startsWith(QLatin1String("pickerOption_")), 5000);
+            QVERIFY2(pressEitherWayUntilFocused(m_window, Qt::Key_Down, Qt::Key_Up, option, 5), qPrintable(focusedName()));
+            press(Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(!named(option), 5000);
+            QCOMPARE(preferences->value(QStringLiteral("pref_page_transition_speed")).toString(), speed);
+            press(Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("generalStyleScreen")), 5000);
+            press(Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("personalizationScreen")), 5000);
+            press(Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(sheetClosed(), 5000);
+        }
+
+        AppRouter &router = m_app->navigation().router();
+        QQuickItem *home = router.currentPage() ? router.currentPage()->item() : nullptr;
+        QVERIFY(home);
+        QQuickItem *stack = home->parentItem();
+        QVERIFY(stack && stack->inherits("QQuickStackView"));
+        const auto busy = [stack] { return stack->property("busy").toBool(); };
+        const auto whole = [](const QQuickItem *page) { return page->opacity() == 1 && page->scale() == 1; };
+        // The speed the pages come at, as the running stack reads it.
+        const QObject *look = stack->property("look").value<QObject *>();
+        QVERIFY(look);
+        QCOMPARE(look->property("duration").toInt(), duration);
+        QCOMPARE(look->property("startScale").toDouble(), startScale);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!busy(), 5000);
+        // The page on top as the stack starts to move it.
+        QQmlComponent probe(m_app->engine());
+        probe.setData("import QtQuick\n"
+                      "Connections {\n"
+                      "    property Item home\n"
+                      "    property real opacityAtStart: -1\n"
+                      "    property real scaleAtStart: -1\n"
+                      "    function seen() {\n"
+                      "        const top = target.currentItem\n"
+                      "        if (target.busy && top && top !== home && opacityAtStart < 0) {\n"
+                      "            opacityAtStart = top.opacity\n"
+                      "            scaleAtStart = top.scale\n"
+                      "        }\n"
+                      "    }\n"
+                      "    function onBusyChanged() { seen() }\n"
+                      "    function onCurrentItemChanged() { seen() }\n"
+                      "}\n",
+                      QUrl());
+        const std::unique_ptr<QObject> start(probe.createWithInitialProperties(
+            {{QStringLiteral("target"), QVariant::fromValue(stack)}, {QStringLiteral("home"), QVariant::fromValue(home)}}));
+        QVERIFY2(start, qPrintable(probe.errorString()));
+        // By the toolbar's entry; on the phone by its link.
+        if (!phone())
+            QVERIFY2(focusToolbarEntry(m_window, QStringLiteral("toolbar_favorites")), qPrintable(focusedName()));
+        QElapsedTimer clock;
+        clock.start();
+        if (phone())
+            router.push(QStringLiteral("/favorites"));
+        else
+            press(Qt::Key_Return);
+        QCOMPARE(router.path(), QStringLiteral("/favorites"));
+        QQuickItem *arriving = router.currentPage()->item();
+        QVERIFY(arriving && arriving != home);
+        if (duration == 0) {
+            QVERIFY(!busy());
+            QVERIFY(whole(arriving));
+        } else {
+            QVERIFY(busy());
+            QCOMPARE(start->property("opacityAtStart").toDouble(), 0.0);
+            QCOMPARE(start->property("scaleAtStart").toDouble(), startScale);
+            QVERIFY(whole(home));
+            QTRY_VERIFY_WITH_TIMEOUT(!busy(), 5000);
+            // Never sooner than its time (the frames come on the clock).
+            QVERIFY2(clock.elapsed() >= duration, qPrintable(QString::number(clock.elapsed())));
+            QVERIFY(whole(arriving));
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
+        shot(QStringLiteral("arrived_") + speed);
+
+        press(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router.path(), QStringLiteral("/home"), 5000);
+        QCOMPARE(router.currentPage()->item(), home);
+        if (duration == 0) {
+            QVERIFY(!busy());
+        } else if (busy()) {
+            // Home uncovered is whole under the page on its way out.
+            QVERIFY(whole(home));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!busy(), 5000);
+        QVERIFY(whole(home));
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
+        shot(QStringLiteral("back_") + speed);
     }
 
     // IMDb Lists by keys: a chart the plugin does not deliver stays off with

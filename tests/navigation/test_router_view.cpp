@@ -1,12 +1,22 @@
+#include "design/theme_tokens.h"
+#include "design/ui_idiom.h"
+#include "preference/secret_store.h"
+#include "preference/user_preferences.h"
+#include "ui/components/settings/preferences_qml.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/connectivity_listener.h"
 #include "ui/navigation/frame_scheduler.h"
 #include "ui/navigation/global_shortcut_scope.h"
 #include "ui/navigation/navigation_system.h"
+#include "ui/navigation/page_transition_style.h"
 #include "util/focus/global_key_filter.h"
 #include "ui/navigation/route_observers.h"
 
+#include "fakes/await_task.h"
 #include "fakes/fake_clock.h"
+
+#include <qml_singletons/qml_singletons.h>
+#include <typed_preference_store/preference_store.h>
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -62,6 +72,10 @@ class TestRouterView : public QObject {
     Q_OBJECT
 
 private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<PreferenceStore> m_store;
+    std::unique_ptr<UserPreferences> m_preferences;
+    std::unique_ptr<PreferencesQml> m_preferencesQml;
     QQmlEngine *m_engine = nullptr;
     std::unique_ptr<QObject> m_root;
     QQuickItem *m_view = nullptr;
@@ -74,7 +88,14 @@ private:
 private slots:
     void init()
     {
+        QVERIFY(m_dir.isValid());
+        QFile::remove(m_dir.filePath(QStringLiteral("preferences.json")));
+        m_store = std::make_unique<PreferenceStore>(m_dir.filePath(QStringLiteral("preferences.json")));
+        m_store->initBlocking();
+        m_preferences = std::make_unique<UserPreferences>(*m_store, std::make_shared<MemorySecretStore>());
+        m_preferencesQml = std::make_unique<PreferencesQml>(m_preferences.get());
         m_engine = new QQmlEngine(this);
+        provideQmlSingleton(m_engine, m_preferencesQml.get());
         m_engine->addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(m_engine);
         component.setData(kScene, QUrl(QStringLiteral("qrc:/test/Scene.qml")));
@@ -92,6 +113,9 @@ private slots:
         m_root.reset();
         delete m_router;
         delete m_engine;
+        m_preferencesQml.reset();
+        m_preferences.reset();
+        m_store.reset();
     }
 
     // The singletons are the parts of the navigation the engine was given, or
@@ -250,6 +274,194 @@ QtObject {
         QCOMPARE(depth(), 1);
         QCOMPARE(top(), home);
         QCOMPARE(shownScreen(top()), QStringLiteral("HomeScreen"));
+    }
+
+    // A pushed page fades in as it grows from the speed's size while the
+    // page under it stays as it is; a popped page shrinks away over the
+    // page it uncovers, which never moved. Off: at once. The speed is read
+    // as it changes, with the stack already shown.
+    void pagesComeAndGoAtTheChosenTransitionSpeed_data()
+    {
+        QTest::addColumn<pref::PageTransitionSpeed>("speed");
+        QTest::addColumn<double>("startScale"); // 0: no transition
+        QTest::newRow("slow") << pref::PageTransitionSpeed::slow << 0.9;
+        QTest::newRow("medium") << pref::PageTransitionSpeed::medium << 0.94;
+        QTest::newRow("fast") << pref::PageTransitionSpeed::fast << 0.97;
+        QTest::newRow("off") << pref::PageTransitionSpeed::off << 0.0;
+    }
+    void pagesComeAndGoAtTheChosenTransitionSpeed()
+    {
+        QFETCH(pref::PageTransitionSpeed, speed);
+        QFETCH(double, startScale);
+        m_router->go("/home");
+        QTRY_VERIFY(settled());
+        QQuickItem *home = top();
+        tarvo::test::awaitTask(m_preferences->set(UserPreferences::pageTransitionSpeed, speed));
+        const auto untouched = [](QQuickItem *page) {
+            return page && page->isVisible() && page->opacity() == 1 && page->scale() == 1 && page->x() == 0;
+        };
+
+        m_router->push("/favorites");
+        QQuickItem *arriving = top();
+        QVERIFY(arriving && arriving != home);
+        if (startScale == 0) {
+            QVERIFY(settled());
+            QVERIFY(untouched(arriving));
+        } else {
+            QVERIFY(!settled());
+            QCOMPARE(arriving->scale(), startScale);
+            QCOMPARE(arriving->opacity(), 0.0);
+            QVERIFY(untouched(home));
+            QTRY_VERIFY(settled());
+            QVERIFY(untouched(arriving));
+        }
+
+        m_router->pop();
+        QCOMPARE(top(), home);
+        QVERIFY(untouched(home));
+        if (startScale > 0) {
+            QVERIFY(!settled());
+            QTRY_VERIFY(settled());
+            QVERIFY(untouched(home));
+        } else {
+            QVERIFY(settled());
+        }
+        QCOMPARE(depth(), 1);
+    }
+
+    // Back while a page is still arriving: it leaves from as far as it came,
+    // never shown whole first.
+    void aPagePoppedWhileArrivingLeavesFromWhereItIs()
+    {
+        tarvo::test::awaitTask(m_preferences->set(UserPreferences::pageTransitionSpeed, pref::PageTransitionSpeed::slow));
+        m_router->go("/home");
+        QTRY_VERIFY(settled());
+        QQuickItem *home = top();
+        QPointer<QQuickItem> page;
+        double seen = 0;
+        // A machine that stalls past the whole arrival gives no frame in
+        // between: the page is opened again.
+        for (int attempt = 0; attempt < 5 && !(seen > 0 && seen < 1); ++attempt) {
+            if (top() != home) {
+                m_router->pop();
+                QTRY_VERIFY(settled());
+            }
+            m_router->push("/favorites");
+            page = top();
+            QTRY_VERIFY(page->opacity() > 0 || settled());
+            seen = page->opacity();
+        }
+        QVERIFY2(seen > 0 && seen < 1, qPrintable(QString::number(seen)));
+        const double scale = page->scale();
+        m_router->pop();
+        QCOMPARE(top(), home);
+        QVERIFY(page);
+        QCOMPARE(page->opacity(), seen);
+        QCOMPARE(page->scale(), scale);
+        QTRY_VERIFY(settled());
+        QCOMPARE(home->opacity(), 1.0);
+    }
+
+    // Each speed's times and curves as the stack runs them: a page pushed
+    // runs the theme's forward curve within its share of the time, a page
+    // popped its reverse curve backwards (an ease-in read from its end is an
+    // ease-out). The Apple phone look slides pages at every speed.
+    void transitionLookOfEachSpeed_data()
+    {
+        QTest::addColumn<pref::PageTransitionSpeed>("speed");
+        QTest::addColumn<AppUiIdiom>("idiom");
+        QTest::addColumn<PageTransitionLook>("expected");
+        using C = QEasingCurve;
+        const auto fade = [](int duration, double scale, int share, C::Type enter, C::Type leave) {
+            return PageTransitionLook{duration, false, scale, 0, share, 0, share, enter, leave};
+        };
+        QTest::newRow("slow") << pref::PageTransitionSpeed::slow << AppUiIdiom::Material
+                              << fade(450, 0.9, 450, C::InOutSine, C::InOutSine);
+        QTest::newRow("medium") << pref::PageTransitionSpeed::medium << AppUiIdiom::TvosLeanback
+                                << fade(300, 0.94, 300, C::OutCubic, C::OutCubic);
+        QTest::newRow("fast: both within 70 %") << pref::PageTransitionSpeed::fast << AppUiIdiom::MacDesktop
+                                                << fade(150, 0.97, 105, C::OutQuad, C::OutQuad);
+        QTest::newRow("off") << pref::PageTransitionSpeed::off << AppUiIdiom::Material << PageTransitionLook{};
+        PageTransitionLook slide;
+        slide.duration = 400;
+        slide.slides = true;
+        QTest::newRow("apple phone, off") << pref::PageTransitionSpeed::off << AppUiIdiom::IosMobile << slide;
+        QTest::newRow("apple phone, fast") << pref::PageTransitionSpeed::fast << AppUiIdiom::IosMobile << slide;
+    }
+    void transitionLookOfEachSpeed()
+    {
+        QFETCH(pref::PageTransitionSpeed, speed);
+        QFETCH(AppUiIdiom, idiom);
+        QFETCH(PageTransitionLook, expected);
+        const PageTransitionLook look = pageTransitionLook(speed, idiom);
+        QCOMPARE(look.duration, expected.duration);
+        QCOMPARE(look.slides, expected.slides);
+        QCOMPARE(look.startScale, expected.startScale);
+        QCOMPARE(look.enterDelay, expected.enterDelay);
+        QCOMPARE(look.enterDuration, expected.enterDuration);
+        QCOMPARE(look.leaveDelay, expected.leaveDelay);
+        QCOMPARE(look.leaveDuration, expected.leaveDuration);
+        QCOMPARE(look.enterCurve, expected.enterCurve);
+        QCOMPARE(look.leaveCurve, expected.leaveCurve);
+    }
+
+    // Under the Apple phone look a pushed page slides in whole, with no
+    // fade or growing, and comes to rest in its place.
+    void applePhoneLookSlidesPages()
+    {
+        ThemeTokens *tokens = qmlSingleton<ThemeTokens>(m_engine);
+        QVERIFY(tokens);
+        InterfaceLook &look = tokens->look();
+        look.setPlatformProbe([] { return false; }, [] { return true; });
+        look.setOverride(InterfaceStyle::Apple);
+        QCOMPARE(look.idiom(), AppUiIdiom::IosMobile);
+        m_router->go("/home");
+        QTRY_VERIFY(settled());
+        m_router->push("/favorites");
+        QQuickItem *arriving = top();
+        QVERIFY(!settled());
+        QCOMPARE(arriving->opacity(), 1.0);
+        QCOMPARE(arriving->scale(), 1.0);
+        QTRY_VERIFY(settled());
+        QCOMPARE(arriving->x(), 0.0);
+        m_router->pop();
+        QVERIFY(!settled());
+        QTRY_VERIFY(settled());
+        QCOMPARE(top()->x(), 0.0);
+    }
+
+    // A page whose arrival another change cut short (the next page pushed
+    // at once, with or without a transition of its own) is whole when it
+    // shows again, and so is home after the page over it left.
+    void aPageCutShortShowsWholeAgain_data()
+    {
+        QTest::addColumn<QString>("next");
+        QTest::newRow("a page over it") << QStringLiteral("/search");
+        QTest::newRow("a full-screen page over it") << QStringLiteral("/player/video");
+    }
+    void aPageCutShortShowsWholeAgain()
+    {
+        QFETCH(QString, next);
+        m_router->go("/home");
+        QTRY_VERIFY(settled());
+        QQuickItem *home = top();
+        m_router->push("/favorites");
+        QQuickItem *favorites = top();
+        QVERIFY(favorites && favorites != home && !settled());
+        m_router->push(next);
+        QVERIFY(top() != favorites);
+        QTRY_VERIFY(settled());
+
+        m_router->pop();
+        QCOMPARE(top(), favorites);
+        QTRY_VERIFY(settled());
+        QCOMPARE(favorites->opacity(), 1.0);
+        QCOMPARE(favorites->scale(), 1.0);
+        m_router->pop();
+        QCOMPARE(top(), home);
+        QTRY_VERIFY(settled());
+        QCOMPARE(home->opacity(), 1.0);
+        QCOMPARE(home->scale(), 1.0);
     }
 
     void goRebuildsTheStack()

@@ -4,16 +4,92 @@ import TarvoTV
 
 // A page stack that follows a list of router entries (pages or shells). Items
 // that stay at the same place are kept; the rest are popped and the new ones
-// pushed. Full-screen pages come and go without a transition.
+// pushed. A page arriving on top fades in as it grows to its size, one
+// leaving fades out as it shrinks, at the user's page transition speed; the
+// page under them stays still (under the Apple phone look pages slide in and
+// out instead). Full-screen pages, and every page while the transitions are
+// off, come and go without a transition.
 StackView {
     id: stack
 
     property var entries: []
     property bool ready: false
 
-    // A click on a page that is still sliding in reaches it. (The slides
-    // move the pages' pictures: meanwhile a page takes the pointer where it
-    // comes to rest.)
+    readonly property PageTransitionStyle look: PageTransitionStyle {}
+    pushEnter: look.slides ? slideInFromEnd : arriving
+    replaceEnter: look.slides ? slideInFromEnd : arriving
+    pushExit: look.slides ? slideOutToStart : resting
+    replaceExit: look.slides ? slideOutToStart : resting
+    popEnter: look.slides ? slideInFromStart : resting
+    popExit: look.slides ? slideOutToEnd : leaving
+    // A transition that another cuts short leaves its page where it was at
+    // that moment: an arriving page starts from nothing, a page that stays
+    // under the one on top is shown whole.
+    Transition {
+        id: arriving
+        SequentialAnimation {
+            PropertyAction { property: "opacity"; value: 0 }
+            PauseAnimation { duration: stack.look.enterDelay }
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: stack.look.enterDuration; easing.type: stack.look.enterCurve }
+        }
+        SequentialAnimation {
+            PropertyAction { property: "scale"; value: stack.look.startScale }
+            PauseAnimation { duration: stack.look.enterDelay }
+            NumberAnimation { property: "scale"; from: stack.look.startScale; to: 1; duration: stack.look.enterDuration; easing.type: stack.look.enterCurve }
+        }
+        PauseAnimation { duration: stack.look.duration }
+    }
+    // From where the page is: whole, or as far as its own arrival came.
+    Transition {
+        id: leaving
+        SequentialAnimation {
+            PauseAnimation { duration: stack.look.leaveDelay }
+            NumberAnimation { property: "opacity"; to: 0; duration: stack.look.leaveDuration; easing.type: stack.look.leaveCurve }
+        }
+        SequentialAnimation {
+            PauseAnimation { duration: stack.look.leaveDelay }
+            NumberAnimation { property: "scale"; to: stack.look.startScale; duration: stack.look.leaveDuration; easing.type: stack.look.leaveCurve }
+        }
+        PauseAnimation { duration: stack.look.duration }
+    }
+    // Shown whole and still until the page over it has arrived or left.
+    Transition {
+        id: resting
+        PropertyAction { property: "opacity"; value: 1 }
+        PropertyAction { property: "scale"; value: 1 }
+        PauseAnimation { duration: stack.look.duration }
+    }
+    // The slides: in from the end of the reading direction, out towards its
+    // start, and back the other way.
+    readonly property real readingSide: mirrored ? -1 : 1
+    Transition {
+        id: slideInFromEnd
+        PropertyAction { property: "opacity"; value: 1 }
+        PropertyAction { property: "scale"; value: 1 }
+        XAnimator { from: stack.readingSide * stack.width; to: 0; duration: stack.look.duration; easing.type: Easing.OutCubic }
+    }
+    Transition {
+        id: slideOutToStart
+        PropertyAction { property: "opacity"; value: 1 }
+        PropertyAction { property: "scale"; value: 1 }
+        XAnimator { from: 0; to: -stack.readingSide * stack.width; duration: stack.look.duration; easing.type: Easing.OutCubic }
+    }
+    Transition {
+        id: slideInFromStart
+        PropertyAction { property: "opacity"; value: 1 }
+        PropertyAction { property: "scale"; value: 1 }
+        XAnimator { from: -stack.readingSide * stack.width; to: 0; duration: stack.look.duration; easing.type: Easing.OutCubic }
+    }
+    Transition {
+        id: slideOutToEnd
+        PropertyAction { property: "opacity"; value: 1 }
+        PropertyAction { property: "scale"; value: 1 }
+        XAnimator { from: 0; to: stack.readingSide * stack.width; duration: stack.look.duration; easing.type: Easing.OutCubic }
+    }
+
+    // A click on a page that is still arriving reaches it. (The transitions
+    // grow and shrink the pages' pictures: meanwhile a page takes the
+    // pointer where it comes to rest.)
     PageStackPointer { stack: stack }
 
     onEntriesChanged: sync()
@@ -28,7 +104,22 @@ StackView {
     // holder, where no key does anything: there the screen takes it.
     readonly property Item focusedItem: Window.activeFocusItem
     onFocusedItemChanged: Qt.callLater(keepFocusOnTop)
-    onBusyChanged: if (!busy) Qt.callLater(keepFocusOnTop)
+    onBusyChanged: {
+        if (busy)
+            return
+        showTopWhole()
+        Qt.callLater(keepFocusOnTop)
+    }
+    // The page on top at rest is whole and in its place, also where a
+    // transition was cut short by a change without one.
+    function showTopWhole() {
+        const top = currentItem
+        if (!top)
+            return
+        top.opacity = 1
+        top.scale = 1
+        top.x = 0
+    }
     function keepFocusOnTop() {
         const top = currentItem
         const focused = Window.activeFocusItem
@@ -80,7 +171,7 @@ StackView {
 
         const outgoing = depth > 0 ? get(depth - 1, StackView.DontLoad) : null
         const incoming = count > 0 ? entryAt(list, count - 1) : null
-        const still = !outgoing || !incoming
+        const still = !stack.look.animated || !outgoing || !incoming
                       || (outgoing.entry && outgoing.entry.fullScreen) || incoming.fullScreen
         let fresh = []
         for (let i = keep; i < count; ++i) {
@@ -102,6 +193,8 @@ StackView {
             pop(get(keep - 1, StackView.DontLoad), StackView.Immediate)
             push(fresh, still ? StackView.Immediate : StackView.PushTransition)
         }
+        if (!busy)
+            showTopWhole()
     }
 
     Component {

@@ -10,7 +10,7 @@ namespace tarvo {
 
 // Lets the pointer reach a page stack's pages while a transition runs. The
 // stack's own filter swallows every press while it is busy, so a click on a
-// page still sliding in did nothing; the page that arrives takes it at once
+// page still arriving did nothing; the page that arrives takes it at once
 // instead. The page that leaves blocks presses itself (PageHost), so that a
 // page on its way out is never pressed.
 //   StackView { id: stack; PageStackPointer { stack: stack } }

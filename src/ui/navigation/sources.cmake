@@ -24,6 +24,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/navigation/navigation_system.h ui/navigation/navigation_system.cpp
   ui/navigation/navigation_qml.h ui/navigation/navigation_qml.cpp
   ui/navigation/page_stack_pointer.h ui/navigation/page_stack_pointer.cpp
+  ui/navigation/page_transition_style.h ui/navigation/page_transition_style.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/navigation/RouterView.qml

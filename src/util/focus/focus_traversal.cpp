@@ -60,7 +60,10 @@ void collect(QQuickItem *item, QQuickItem *from, QList<QQuickItem *> &out, bool 
     item->ensurePolished();
     const auto children = item->childItems();
     for (QQuickItem *child : children) {
-        if (!child->isVisible() || !child->isEnabled() || child->opacity() <= 0.0)
+        // The page on top of a stack fades in from nothing: it has the keys
+        // all the same.
+        if (!child->isVisible() || !child->isEnabled()
+            || (child->opacity() <= 0.0 && !FocusTraversal::isArrivingStackPage(child)))
             continue;
         if (isOverlay(child) || FocusTraversal::isPopupItem(child))
             continue; // popups are their own traversal roots
@@ -142,12 +145,15 @@ bool FocusTraversal::isInPopup(const QQuickItem *item)
     return false;
 }
 
-bool FocusTraversal::isCoveredStackPage(const QQuickItem *item)
+namespace {
+
+// The stack view whose page `item` is, or null.
+QQuickItem *stackViewOfPage(const QQuickItem *item)
 {
     // The pages are children of the view, or of its content item.
     QQuickItem *parent = item ? item->parentItem() : nullptr;
     if (!parent)
-        return false;
+        return nullptr;
     QQuickItem *view = nullptr;
     if (parent->inherits("QQuickStackView"))
         view = parent;
@@ -155,9 +161,23 @@ bool FocusTraversal::isCoveredStackPage(const QQuickItem *item)
              && grand->property("contentItem").value<QQuickItem *>() == parent)
         view = grand;
     if (!view || item == view->property("contentItem").value<QQuickItem *>())
-        return false;
-    const auto *current = view->property("currentItem").value<QQuickItem *>();
+        return nullptr;
+    return view;
+}
+
+} // namespace
+
+bool FocusTraversal::isCoveredStackPage(const QQuickItem *item)
+{
+    const QQuickItem *view = stackViewOfPage(item);
+    const auto *current = view ? view->property("currentItem").value<QQuickItem *>() : nullptr;
     return current && current != item;
+}
+
+bool FocusTraversal::isArrivingStackPage(const QQuickItem *item)
+{
+    const QQuickItem *view = stackViewOfPage(item);
+    return view && view->property("currentItem").value<QQuickItem *>() == item;
 }
 
 bool FocusTraversal::canTakeFocus(QQuickItem *item)
@@ -239,9 +259,13 @@ QQuickItem *FocusTraversal::findTarget(QQuickItem *from, Direction direction)
                                                   : std::max(0.0, along0(r) - along1(c)));
         const double secondary = inBand ? std::abs(centreAcross(c) - centreAcross(r))
                                         : gap(across0(r), across1(r), across0(c), across1(c));
+        // Within half a pixel both count as equal, the earlier item winning:
+        // a page growing into place (its items at fractions of pixels) leads
+        // the keys where the page at rest does.
         const bool better = !best || (inBand && !bestInBand)
             || (inBand == bestInBand
-                && (primary < bestPrimary - 0.5 || (std::abs(primary - bestPrimary) <= 0.5 && secondary < bestSecondary)));
+                && (primary < bestPrimary - 0.5
+                    || (std::abs(primary - bestPrimary) <= 0.5 && secondary < bestSecondary - 0.5)));
         if (better) {
             best = candidate;
             bestInBand = inBand;

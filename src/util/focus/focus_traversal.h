@@ -129,6 +129,8 @@ public:
     // A page of a StackView other than its current item: the page a
     // transition is taking away, or one left under the current page.
     static bool isCoveredStackPage(const QQuickItem *item);
+    // The page on top of a stack view (arriving or at rest).
+    static bool isArrivingStackPage(const QQuickItem *item);
 
 private:
     static QList<QQuickItem *> candidates(QQuickItem *root, QQuickItem *from);

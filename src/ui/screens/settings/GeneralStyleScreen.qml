@@ -170,6 +170,7 @@ SettingsCategoryPage {
 
     SettingsSectionHeader { visible: screen.shows(SettingsRow.AnimationSection); title: L10n.tr.settingsAnimationSpeed }
     EnumPreferenceTile {
+        objectName: "pageTransitionsTile"
         visible: screen.shows(SettingsRow.AnimationSection)
         key: "pref_page_transition_speed"
         title: L10n.tr.pageTransitions
