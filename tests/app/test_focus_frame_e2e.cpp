@@ -226,6 +226,41 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(),
                                   qPrintable(QStringLiteral("after Down: ") + focusFrameFault(m_window)), 10000);
     }
+
+    // Settings opened from the bar over an item page and left with Escape
+    // give the one frame back on that page: on the control that opened
+    // them, or on the page's first control.
+    void oneFrameBackOnTheItemPageAfterSettings()
+    {
+        if (m_layout == QLatin1String("phone"))
+            QSKIP("the bars of the TV and desktop layouts");
+        const auto failedShot = qScopeGuard([this] {
+            if (QTest::currentTestFailed())
+                shot(QStringLiteral("item-settings-failed"));
+        });
+        QVERIFY(goTo(QStringLiteral("/item/ff3")));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
+        // A key first, so the desktop draws frames for the keyboard.
+        QTest::keyClick(m_window, Qt::Key_Right);
+        settleFrames(m_window, SettleQuiet::byPace);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
+        QVERIFY2(focusToolbarEntry(m_window, QStringLiteral("toolbar_settings")), qPrintable(focusedName()));
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("settingsPanelPage")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("settingsCategory")), 10000);
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!findVisibleNamedItem(m_window->contentItem(), QStringLiteral("settingsPanelPage")), 10000);
+        QCOMPARE(router().path(), QStringLiteral("/item/ff3"));
+        settleFrames(m_window, SettleQuiet::byPace);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(),
+                                  qPrintable(QStringLiteral("closed: ") + focusFrameFault(m_window)), 10000);
+        shot(QStringLiteral("item-settings-closed"));
+        // Down from the bar (or along the page) keeps one frame on the page.
+        QTest::keyClick(m_window, Qt::Key_Down);
+        settleFrames(m_window, SettleQuiet::byPace);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(),
+                                  qPrintable(QStringLiteral("after Down: ") + focusFrameFault(m_window)), 10000);
+    }
 };
 
 TARVO_TEST_MAIN(FocusFrameEndToEndTest)
