@@ -641,6 +641,7 @@ void TarvoApplication::runRootWindow()
     connect(&m_navigation->shortcuts(), &GlobalShortcutScope::closeWindowRequested, this,
             [this] { m_window->close(); });
 
+    m_window->setMinimumSize(m_restorePlan.minimumSize.toSize());
     m_window->resize(m_restorePlan.size.toSize());
     if (m_restorePlan.position) {
         m_window->setPosition(m_restorePlan.position->toPoint());

@@ -14,6 +14,7 @@
 #include <QQuickGraphicsConfiguration>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include "test_registry.h"
@@ -85,6 +86,32 @@ private slots:
         QTest::mouseClick(window, Qt::ForwardButton, Qt::NoModifier, QPoint(100, 100));
         QTRY_COMPARE(router.path(), QStringLiteral("/search"));
         router.setRedirect({});
+        application.shutdown();
+    }
+
+    // The first window, with no bounds saved, opens at 1280x720 centred on
+    // its screen; on a screen smaller than that (a phone-sized one) it is
+    // shrunk to the screen, its minimum with it, and shows whole.
+    void firstWindowOpensWholeOnItsScreen()
+    {
+        QTemporaryDir dir;
+        ApplicationOptions options;
+        options.dependencies.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
+        TarvoApplication application(options);
+        QSignalSpy firstFrame(&application, &TarvoApplication::firstFrameRecorded);
+        application.start();
+        QTRY_COMPARE_WITH_TIMEOUT(firstFrame.count(), 1, 15000);
+        QQuickWindow *window = application.rootWindow();
+        QVERIFY(window && window->screen());
+        const QRect area = window->screen()->availableGeometry();
+        const QSize expected = QSize(1280, 720).boundedTo(area.size());
+        QTRY_COMPARE_WITH_TIMEOUT(window->size(), expected, 5000);
+        QVERIFY(window->minimumWidth() <= area.width() && window->minimumHeight() <= area.height());
+        const QRect placed(window->position(), window->size());
+        QVERIFY2(area.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                                       .arg(placed.x()).arg(placed.y()).arg(placed.width())
+                                                       .arg(placed.height()).arg(area.width()).arg(area.height())));
+        QVERIFY(qAbs(placed.center().x() - area.center().x()) <= 1);
         application.shutdown();
     }
 

@@ -20,6 +20,7 @@
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_page.h"
 #include "data/livetv/live_tv_guide_view_model.h"
+#include "l10n/app_localizations.h"
 #include "ui/screens/livetv/live_tv_guide_screen_model.h"
 #include "ui/screens/livetv/recordings_screen_model.h"
 
@@ -484,6 +485,7 @@ private slots:
         QTest::addColumn<QString>("search");
         QTest::newRow("fr") << "fr" << "%1 sur %2 chaînes" << " | 1 filtre actif" << "Rechercher des chaînes";
         QTest::newRow("ar") << "ar" << "%1 من %2 قناة" << " | عامل تصفية نشط واحد" << "البحث في القنوات";
+        QTest::newRow("ru") << "ru" << "%1 из %2 каналов" << " | 1 активный фильтр" << "Поиск каналов";
         QTest::newRow("en") << "en" << "%1 of %2 channels" << " | 1 active filter" << "Search channels";
     }
     void guideInTheLanguageChosen()
@@ -529,6 +531,20 @@ private slots:
                      qPrintable(QStringLiteral("%1 %2").arg(first->mapToScene(QPointF()).x()).arg(second->mapToScene(QPointF()).x())));
         }
         shot(QStringLiteral("guide_") + language);
+        // The preview button keeps its label, of whatever length, inside
+        // itself and the window (Russian's runs longer than the button).
+        QQuickItem *preview = findVisibleNamedItem(top(), QStringLiteral("guidePreview"));
+        QVERIFY(preview);
+        const QRectF button = preview->mapRectToScene(QRectF(0, 0, preview->width(), preview->height()));
+        QVERIFY2(QRectF(0, 0, m_window->width(), m_window->height()).contains(button),
+                 qPrintable(QStringLiteral("at %1 %2 wide").arg(button.x()).arg(button.width())));
+        QQuickItem *label = findVisibleText(preview, currentAppLocalizations().loadingAnimationPreview());
+        QVERIFY(label);
+        const QRectF drawn = label->mapRectToScene(QRectF(0, 0, label->width(), label->height()));
+        QVERIFY2(button.adjusted(-1, -1, 1, 1).contains(drawn) && label->property("contentWidth").toReal() <= label->width() + 1,
+                 qPrintable(QStringLiteral("label at %1 %2 wide (%3 drawn) in a button at %4 %5 wide")
+                                .arg(drawn.x()).arg(drawn.width()).arg(label->property("contentWidth").toReal())
+                                .arg(button.x()).arg(button.width())));
         // One facet chosen: one active filter, in the singular.
         QTRY_VERIFY_WITH_TIMEOUT(screen->filters()->countryChoices().size() > 1, 10000);
         screen->filters()->chooseFacet(int(GuideChannelFilters::Facet::Country), 1);

@@ -149,6 +149,26 @@ private slots:
         QCOMPARE(plan.size, QSizeF(1000, 700));
     }
 
+    // A screen smaller than the default window shows all of it: the window and
+    // its minimum shrink to the screen, so centring never pushes it off an edge.
+    void restorePlanOnSmallScreen_data()
+    {
+        QTest::addColumn<QRectF>("area");
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<QSizeF>("minimum");
+        QTest::newRow("phone portrait") << QRectF(0, 0, 430, 932) << QSizeF(430, 720) << QSizeF(430, 500);
+        QTest::newRow("low landscape") << QRectF(0, 0, 1024, 400) << QSizeF(1024, 400) << QSizeF(800, 400);
+        QTest::newRow("large screen") << QRectF(0, 0, 1920, 1080) << QSizeF(1280, 720) << QSizeF(800, 500);
+    }
+    void restorePlanOnSmallScreen()
+    {
+        QFETCH(QRectF, area);
+        const WindowRestorePlan plan = planWindowRestore({}, {area});
+        QTEST(plan.size, "size");
+        QTEST(plan.minimumSize, "minimum");
+        QVERIFY(plan.centered);
+    }
+
     void resumeOffset_data()
     {
         QTest::addColumn<qint64>("position");

@@ -23,6 +23,8 @@
 #include "test_registry.h"
 
 #include <cmath>
+#include <QGuiApplication>
+#include <QScopeGuard>
 
 #include <nlohmann/json.hpp>
 
@@ -513,6 +515,40 @@ private slots:
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/seerr/person/31"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), first, 5000);
+    }
+
+    // Discover's rows keep the room at their start in either direction: in
+    // Hebrew at the right, where the rows and their headings begin.
+    void discoverRowsKeepTheirStartInset_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("he") << "he";
+    }
+    void discoverRowsKeepTheirStartInset()
+    {
+        QFETCH(QString, language);
+        auto preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(UserPreferences::languageOverride, language));
+        const auto restore = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::languageOverride, QString())); });
+        const bool rightToLeft = language == QLatin1String("he");
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), rightToLeft ? Qt::RightToLeft : Qt::LeftToRight, 10000);
+        router().push(QStringLiteral("/seerr/discover"));
+        QTRY_VERIFY_WITH_TIMEOUT(discoverModel() && discoverModel()->initialRow() >= 0, 30000);
+        const double inset = discoverModel()->contentLeftInset();
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = findVisibleNamedItem(discoverPage(), QStringLiteral("seerrDiscoverRow_%1").arg(discoverModel()->initialRow())))
+                                     && !row->childItems().isEmpty(),
+                                 10000);
+        QQuickItem *section = row->childItems().first();
+        const QRectF box = row->mapRectFromItem(section, QRectF(0, 0, section->width(), section->height()));
+        const double start = rightToLeft ? row->width() - box.right() : box.left();
+        const double end = rightToLeft ? box.left() : row->width() - box.right();
+        QVERIFY2(qAbs(start - inset) < 1 && qAbs(end) < 1,
+                 qPrintable(QStringLiteral("%1 at the start, %2 at the end, %3 wanted").arg(start).arg(end).arg(inset)));
+        shot(QStringLiteral("discover-") + language);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/seerr/discover"), 10000);
     }
 
     // A request card's date is written as the language writes its dates: the

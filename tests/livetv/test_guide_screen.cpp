@@ -955,6 +955,30 @@ private slots:
         QCOMPARE(rig.count(QStringLiteral("^/LiveTv/Timers$"), "POST"), 2);
     }
 
+    // A time range keeps each time whole in a right-to-left line: every
+    // time, "1:00 AM" with its own direction, stands in an isolate, so
+    // Arabic reads "1:00 AM – 4:00 AM" and not "AM – 4:00 AM 1:00".
+    void timeRangesIsolateEachTime()
+    {
+        ScreenRig rig;
+        auto screen = rig.guideScreen();
+        QVERIFY(waitReady(*screen));
+        const auto isolated = [](const QString &time) { return QChar(0x2068) + time + QChar(0x2069); };
+        const QDateTime start = screen->viewModel()->windowStart();
+        const QDateTime end = screen->viewModel()->windowEnd();
+        const QString range = isolated(screen->clock(start)) + QStringLiteral(" \u2013 ") + isolated(screen->clock(end));
+        QVERIFY2(screen->windowText().endsWith(range), qPrintable(screen->windowText()));
+        QVERIFY(screen->windowText().startsWith(LiveTvGuideScreenModel::formatDate(screen->viewModel()->selectedDate())));
+        screen->focus()->focusProgram(0, 0);
+        screen->activate();
+        QVERIFY(screen->dialog()->isOpen());
+        const QString time = screen->dialog()->time();
+        QCOMPARE(time.count(QChar(0x2068)), 2);
+        QCOMPARE(time.count(QChar(0x2069)), 2);
+        QVERIFY2(time.startsWith(QChar(0x2068)) && time.endsWith(QChar(0x2069)) && time.contains(QStringLiteral("\u2069 \u2013 \u2068")),
+                 qPrintable(time));
+    }
+
     // The dialog of the programme on air opens on Watch, so Select watches
     // it; a later programme's opens on its first action (Record).
     void dialogFirstFocus()

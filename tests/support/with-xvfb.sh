@@ -3,13 +3,15 @@
 # display number itself and names it once it accepts clients (-displayfd), so
 # tests started at the same time never race for one number, as xvfb-run -a's
 # probing of lock files does.
+# TARVO_XVFB_SCREEN sets the screen (WIDTHxHEIGHTxDEPTH, 1920x1080x24 unless
+# given).
 set -u
 dir=$(mktemp -d)
 # A temporary folder of its own too: the application keeps caches in the
 # temporary folder (the retro artwork's index), and entries running at once
 # replaced each other's files there.
 own_tmp=$(mktemp -d "${TMPDIR:-/tmp}/tarvo-tmp.XXXXXX")
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+Xvfb -displayfd 3 -screen 0 "${TARVO_XVFB_SCREEN:-1920x1080x24}" -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
 server=$!
 cleanup() {
   kill "$server" 2>/dev/null

@@ -29,6 +29,10 @@ QRectF fitBoundsToWorkAreas(const QRectF &bounds, const QList<QRectF> &workAreas
 WindowRestorePlan planWindowRestore(const SavedWindowGeometry &saved, const QList<QRectF> &workAreas)
 {
     WindowRestorePlan plan;
+    if (!workAreas.isEmpty()) {
+        const QSizeF area = workAreas.first().size();
+        plan.minimumSize = plan.minimumSize.boundedTo(area);
+    }
     plan.maximize = saved.maximized && !saved.fullscreen;
     const bool usable = saved.width >= WindowRestorePlan::kMinWidth && saved.height >= WindowRestorePlan::kMinHeight;
     if (usable) {
@@ -38,6 +42,8 @@ WindowRestorePlan planWindowRestore(const SavedWindowGeometry &saved, const QLis
         plan.centered = false;
     } else {
         plan.size = QSizeF(1280, 720);
+        if (!workAreas.isEmpty())
+            plan.size = plan.size.boundedTo(workAreas.first().size());
         plan.centered = !plan.maximize;
     }
     plan.fullscreenAfterFirstFrame = saved.fullscreen;

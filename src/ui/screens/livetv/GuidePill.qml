@@ -13,7 +13,12 @@ FocusableWrapper {
     // A tab's pill: lit while it is the chosen one.
     property bool selected: false
     height: 40
-    width: Math.max(40, content.implicitWidth + 24)
+    // Its content's width, the label counted at its own size; a pill given
+    // a narrower width shrinks its label to fit.
+    readonly property real naturalWidth: Math.max(40, (icon.length > 0 ? 18 : 0) + (icon.length > 0 && label.length > 0 ? 6 : 0)
+                                                      + (label.length > 0 ? Math.ceil(natural.advanceWidth) : 0) + 24)
+    width: naturalWidth
+    TextMetrics { id: natural; font.pixelSize: 14; text: pill.label }
     borderRadius: 20
     disableScale: true
     fillOnFocus: true
@@ -40,12 +45,20 @@ FocusableWrapper {
                 color: "white"
             }
             Text {
+                id: labelText
                 anchors.verticalCenter: parent.verticalCenter
                 visible: pill.label.length > 0
+                // A pill given a width (the preview's) keeps a longer word
+                // inside it: the label's size shrinks to the room left.
+                readonly property real room: pill.width - 24 - (pill.icon.length > 0 ? 18 + 6 : 0)
+                width: Math.max(0, Math.min(natural.advanceWidth, room))
                 text: pill.label
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 14
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 9
+                elide: Text.ElideRight
             }
         }
     }

@@ -493,7 +493,7 @@ FocusScope {
                 Item { id: numberSlot; width: numberField.width; height: 40 }
                 Item { id: jumpSlot; width: jumpButton.width; height: 40 }
                 Item { id: compactSearchSlot; visible: searchBand.compact; width: searchField.width; height: 40 }
-                Item { id: previewSlot; width: screen.previewRunning ? 40 : 108; height: 40 }
+                Item { id: previewSlot; width: screen.previewRunning ? 40 : previewButton.width; height: 40 }
             }
             readonly property Item searchSlot: compact ? compactSearchSlot : wideSearchSlot
             GuidePill {
@@ -535,7 +535,9 @@ FocusScope {
                     }
                 }
                 objectName: "guideSearch"
-                width: screen.searchFieldWidthFor(header.width)
+                width: searchBand.compact && !screen.previewRunning
+                       ? Math.max(0, screen.searchFieldWidthFor(header.width) - (previewButton.width - 108))
+                       : screen.searchFieldWidthFor(header.width)
                 placeholderText: L10n.tr.guideSearchChannels
                 Accessible.name: L10n.tr.guideSearchChannels
                 onTextEdited: screen.search(text)
@@ -615,7 +617,9 @@ FocusScope {
                 objectName: "guidePreview"
                 visible: !screen.previewRunning
                 x: previewSlot.x; y: controlSlots.y + previewSlot.y
-                width: 108
+                // 108 wide, or as wide as a longer label (the compact search
+                // field yields the difference).
+                width: Math.max(108, naturalWidth)
                 icon: "play_arrow"
                 label: L10n.tr.loadingAnimationPreview
                 tooltip: L10n.tr.guideWatchPreview

@@ -61,8 +61,7 @@ QString GuideProgramDialogState::title() const { return m_program ? m_program->n
 
 QString GuideProgramDialogState::time() const
 {
-    return m_program ? m_screen.clock(m_program->startDate) + QStringLiteral(" \u2013 ") + m_screen.clock(m_program->endDate)
-                     : QString();
+    return m_program ? m_screen.clockRange(m_program->startDate, m_program->endDate) : QString();
 }
 
 QString GuideProgramDialogState::episode() const

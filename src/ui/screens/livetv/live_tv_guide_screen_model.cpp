@@ -272,8 +272,13 @@ QString LiveTvGuideScreenModel::windowText() const
 {
     if (!m_vm)
         return {};
-    return formatDate(m_vm->selectedDate()) + QStringLiteral("  ") + clock(m_vm->windowStart()) + QStringLiteral(" \u2013 ")
-           + clock(m_vm->windowEnd());
+    return formatDate(m_vm->selectedDate()) + QStringLiteral("  ") + clockRange(m_vm->windowStart(), m_vm->windowEnd());
+}
+
+QString LiveTvGuideScreenModel::clockRange(const QDateTime &from, const QDateTime &to) const
+{
+    const auto isolated = [](const QString &text) { return QChar(0x2068) + text + QChar(0x2069); };
+    return isolated(clock(from)) + QStringLiteral(" \u2013 ") + isolated(clock(to));
 }
 
 QString LiveTvGuideScreenModel::remainingLabel(const QDateTime &end, const QDateTime &now)

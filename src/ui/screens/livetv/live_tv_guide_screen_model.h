@@ -188,6 +188,9 @@ public:
     static QString formatDate(const QDateTime &day);
     // A time of day in the user's clock form.
     QString clock(const QDateTime &t) const;
+    // "from – to" in the clock form, each time isolated so that a
+    // right-to-left line keeps "1:00 AM" whole and in its place.
+    QString clockRange(const QDateTime &from, const QDateTime &to) const;
     // The guide's time now (its clock's).
     QDateTime now() const;
     // Plays the channel (the programme dialog's Watch too), or previews it.

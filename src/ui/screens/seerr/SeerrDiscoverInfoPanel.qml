@@ -54,7 +54,8 @@ Item {
         property string vote
         property string kind
         property string overview
-        x: root.leftPadding
+        // The padding at the start: at the right right to left.
+        x: root.LayoutMirroring.enabled ? 48 : root.leftPadding
         y: root.topPadding
         width: root.width - root.leftPadding - 48
         spacing: 0

@@ -273,8 +273,10 @@ FocusScope {
 
                         HorizontalScrollSection {
                             id: section
-                            x: page.screenModel.contentLeftInset
-                            width: parent.width - x
+                            // The inset at the start: at the right right to left.
+                            anchors.left: parent.left
+                            anchors.leftMargin: page.screenModel.contentLeftInset
+                            anchors.right: parent.right
                             title: rowItem.title
                             flickable: rowItem.row ? rowItem.row.listView : null
                             showArrows: rowItem.hasItems && !page.screenModel.isTV && !page.screenModel.isPhone

@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import TarvoTV
 import TarvoTV.Design
 import TarvoTV.L10n
@@ -34,6 +35,12 @@ Item {
         radius: Theme.isPixel ? 0 : 8
         color: Theme.colors.surfaceVariant
         clip: true
+        // A clip is square: the picture is masked to the rounded corners,
+        // which it would otherwise fill past the frame.
+        layer.enabled: radius > 0 && picture.visible && GraphicsInfo.api !== GraphicsInfo.Software
+        layer.effect: OpacityMask {
+            maskSource: Rectangle { width: box.width; height: box.height; radius: box.radius }
+        }
         Image {
             id: picture
             anchors.fill: parent
