@@ -847,6 +847,35 @@ private slots:
         QVERIFY2(ltr.eyebrowSpacing > 1, qPrintable(QString::number(ltr.eyebrowSpacing)));
         QCOMPARE(rtl.eyebrowSpacing, 0.0);
     }
+
+    // With no toolbar over the book library, a click on its round arrow
+    // leads back to home, which opened it; a TV's remote has its Back key
+    // and the page shows no arrow there.
+    void bookLibraryLeftByPointer()
+    {
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        QVERIFY(openLibraryTile(QStringLiteral("blib")));
+        QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/books/blib")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("bookShelf_0")), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookHeroCta"), 10000);
+        QQuickItem *back = named(QStringLiteral("floatingBackButton"));
+        if (PlatformDetection::isTV()) {
+            QVERIFY(!back);
+            press(Qt::Key_Escape);
+        } else {
+            QVERIFY(back);
+            // It stands clear of the hero's cover, above it.
+            const QRectF arrow = back->mapRectToScene(QRectF(0, 0, back->width(), back->height()));
+            QQuickItem *cover = named(QStringLiteral("bookHeroCover"));
+            QVERIFY(cover);
+            QVERIFY2(arrow.bottom() <= cover->mapToScene(QPointF(0, 0)).y(), qPrintable(QString::number(arrow.bottom())));
+            settleFrames(m_window);
+            shot(QStringLiteral("books_back"));
+            QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, arrow.center().toPoint());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+    }
 };
 
 TARVO_TEST_MAIN(MusicBookLibrariesEndToEndTest)

@@ -145,13 +145,9 @@ FocusScope {
         readonly property real inset: layout.arrangement === NavigationLayoutState.SidebarArrangement ? 88 : 16
         x: layout.LayoutMirroring.enabled ? parent.width - width - inset : inset
         y: 16
-        sourceComponent: Rectangle {
-            objectName: "floatingBackButton"
-            width: 40; height: 40; radius: 20
+        sourceComponent: FloatingBackButton {
             color: Theme.transparentNavbarSurface ? "transparent" : (toolbarLoader.item ? toolbarLoader.item.navState.surfaceColor
                    : sidebarLoader.item ? sidebarLoader.item.navState.surfaceColor : Qt.rgba(0.3, 0.3, 0.3, 0.5))
-            ChromeIcon { anchors.centerIn: parent; icon: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"; size: 20; color: "white" }
-            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: AppRouter.popOrHome() }
         }
     }
 }

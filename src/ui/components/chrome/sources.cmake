@@ -36,6 +36,7 @@ list(APPEND TARVO_APP_QML
   ui/components/chrome/SidebarItem.qml
   ui/components/chrome/SidebarMusicCard.qml
   ui/components/chrome/LeftSidebar.qml
+  ui/components/chrome/FloatingBackButton.qml
   ui/components/chrome/NavigationLayout.qml
   ui/components/chrome/OverlaySheet.qml
   ui/components/chrome/OverlaySheetHost.qml
