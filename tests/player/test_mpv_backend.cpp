@@ -862,9 +862,10 @@ private slots:
     }
 
     // With the setting on, the bars encoded around a picture are found once
-    // it runs and cropped off; a picture without bars keeps its whole frame,
-    // as every picture does with the setting off. The next file starts
-    // without the last one's crop.
+    // it runs and cropped off, and what is left fills the view; a picture
+    // without bars keeps its whole frame fitted, as every picture does with
+    // the setting off. The next file starts without the last one's crop or
+    // fill.
     void cropsTheBlackBars_data()
     {
         QTest::addColumn<bool>("on");
@@ -905,11 +906,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!labels().contains(QStringLiteral("bardetect")), 20000);
         QCOMPARE(labels().contains(QStringLiteral("barcrop")), shown != QSize(320, 240));
         QTRY_COMPARE_WITH_TIMEOUT(shownSize(), shown, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine("panscan").toDouble(), shown != QSize(320, 240) ? 1.0 : 0.0, 10000);
 
         awaitTask(settings.preferences->set(UserPreferences::cropBlackBars, false));
         QVERIFY(openAndWait(bars));
         QVERIFY(labels().isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(shownSize(), QSize(320, 240), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine("panscan").toDouble(), 0.0, 10000);
     }
 };
 

@@ -113,6 +113,19 @@ class TestPlayerSettingsApp : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/player/video"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!manager().state().isPlaying(), 10000);
     }
+    // The rows near the window's top and bottom edges show the picture, not
+    // black bars.
+    static bool edgeRowsLit(const QImage &frame)
+    {
+        const auto litRow = [&frame](int y) {
+            int lit = 0;
+            int all = 0;
+            for (int x = frame.width() / 4; x < frame.width() * 3 / 4; x += 4, ++all)
+                lit += qGray(frame.pixel(x, y)) > 40 ? 1 : 0;
+            return all > 0 && lit * 2 > all;
+        };
+        return litRow(frame.height() / 20) && litRow(frame.height() * 19 / 20);
+    }
     qsizetype infoRequests() const { return m_server->http().requestsTo(QStringLiteral("/Items/{itemId}/PlaybackInfo")).size(); }
 
 private slots:
@@ -166,11 +179,14 @@ private slots:
             QCOMPARE(filterLabels("af").contains(QStringLiteral("nightmode")), on);
             break;
         case EngineProbe::crop:
-            // Found once the picture ran a while, then cut off.
+            // Found once the picture ran a while, then cut off; what is left
+            // fills the view, so the window's top and bottom show the
+            // picture, where they show the bars without the setting.
             QTRY_VERIFY_WITH_TIMEOUT(!filterLabels("vf").contains(QStringLiteral("bardetect")), 20000);
             QCOMPARE(filterLabels("vf").contains(QStringLiteral("barcrop")), on);
             QTRY_COMPARE_WITH_TIMEOUT(engine("video-out-params/h").toInt(), on ? 136 : 240, 10000);
             QCOMPARE(engine("video-out-params/w").toInt(), 320);
+            QTRY_VERIFY_WITH_TIMEOUT(edgeRowsLit(m_window->grabWindow()) == on, 10000);
             saveShot(m_window, m_layout, on ? QStringLiteral("bars-cropped") : QStringLiteral("bars-kept"));
             break;
         case EngineProbe::hdr:

@@ -117,6 +117,15 @@ void BlackBarCrop::onStartFile()
     m_watch.reset();
     m_readings = 0;
     m_step = Step::waitingForPicture;
+    setCropped(false);
+}
+
+void BlackBarCrop::setCropped(bool cropped)
+{
+    if (m_cropped == cropped)
+        return;
+    m_cropped = cropped;
+    emit croppedChanged(cropped);
 }
 
 void BlackBarCrop::onPictureRunning()
@@ -164,6 +173,7 @@ void BlackBarCrop::read()
         m_step = Step::done;
         if (outcome != QLatin1String("off"))
             qCInfo(lcEngineFilters).noquote() << "black bars:" << outcome;
+        setCropped(outcome.startsWith(QLatin1String("cropped ")));
     });
 }
 

@@ -60,8 +60,8 @@ std::optional<CropBox> cropFromReading(const QVariantMap &reading, int width, in
 // Crops the black bars encoded into the pictures of the files that start
 // with the detector in place (prepareFile): once the picture has run for
 // kWatchMs, the detector's reading becomes a crop of the picture and the
-// detector goes; the engine then scales what is left to the view as the zoom
-// mode says. A picture the detector has not seen yet is read again, up to
+// detector goes. While a crop is in force, what is left fills the view
+// (croppedChanged), whatever the zoom mode says. A picture the detector has not seen yet is read again, up to
 // kReadings times, before the detector goes without a crop.
 class BlackBarCrop : public QObject {
     Q_OBJECT
@@ -77,17 +77,25 @@ public:
     // and detector go, and the detector is put in place when `on`.
     static void prepareFile(MpvCore::Engine &engine, bool on);
 
+    // A crop took the bars off the running file's picture.
+    bool cropped() const { return m_cropped; }
+
+signals:
+    void croppedChanged(bool cropped);
+
 private:
     enum class Step { waitingForPicture, watching, done };
     void onStartFile();
     void onPictureRunning();
     void read();
+    void setCropped(bool cropped);
 
     MpvCore *m_core;
     std::shared_ptr<Clock> m_clock;
     std::unique_ptr<Timer> m_watch;
     Step m_step = Step::done;
     int m_readings = 0;
+    bool m_cropped = false;
 };
 
 } // namespace tarvo

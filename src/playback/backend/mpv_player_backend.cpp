@@ -284,7 +284,8 @@ void MpvPlayerBackend::ensureCore()
             }
         });
     }
-    new BlackBarCrop(core, m_clock, core);
+    auto *barCrop = new BlackBarCrop(core, m_clock, core);
+    connect(barCrop, &BlackBarCrop::croppedChanged, this, &MpvPlayerBackend::applyZoomMode);
     core->setProperty(QStringLiteral("volume"), m_volume);
     core->setProperty(QStringLiteral("speed"), m_speed);
     core->setProperty(QStringLiteral("audio-delay"), m_audioDelay);
@@ -1117,9 +1118,13 @@ void MpvPlayerBackend::applyZoomMode()
     if (!m_core || !m_core->isValid())
         return;
     // Fit keeps the picture whole, crop fills the view cutting the bars off,
-    // stretch fills it ignoring the aspect ratio.
+    // stretch fills it ignoring the aspect ratio. A picture whose encoded
+    // bars were cropped off fills the view as well, or it would only show
+    // the bars again around itself.
+    const auto *barCrop = m_core->findChild<BlackBarCrop *>(QString(), Qt::FindDirectChildrenOnly);
+    const bool fill = m_zoomMode == pref::ZoomMode::autoCrop || (barCrop && barCrop->cropped());
     m_core->setProperty(QStringLiteral("keepaspect"), m_zoomMode != pref::ZoomMode::stretch);
-    m_core->setProperty(QStringLiteral("panscan"), m_zoomMode == pref::ZoomMode::autoCrop ? 1.0 : 0.0);
+    m_core->setProperty(QStringLiteral("panscan"), fill ? 1.0 : 0.0);
 }
 
 QStringList MpvPlayerBackend::passthroughCodecsFromSet(const QList<pref::PassthroughCodec> &codecs,
