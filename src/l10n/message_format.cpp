@@ -350,4 +350,9 @@ bool joinsLetters(QStringView text)
     return false;
 }
 
+QString leftToRightIsolate(const QString &text)
+{
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
 } // namespace tarvo

@@ -56,4 +56,8 @@ bool validateMessagePattern(QStringView pattern, std::span<const MessageArgSpec>
 // Hanifi Rohingya): spacing between its letters tears the joins apart.
 bool joinsLetters(QStringView text);
 
+// The text between a left-to-right isolate and its end, so that a size, a
+// time or a range of times keeps its own order inside a right-to-left sentence.
+QString leftToRightIsolate(const QString &text);
+
 } // namespace tarvo

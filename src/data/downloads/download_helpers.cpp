@@ -1,5 +1,7 @@
 #include "data/downloads/download_helpers.h"
 
+#include "l10n/message_format.h"
+
 #include "preference/user_preferences.h"
 #include "util/device/platform_detection.h"
 
@@ -90,7 +92,7 @@ QString formatBytes(std::int64_t bytes)
     return QStringLiteral("%1 GB").arg(double(bytes) / 1'073'741'824.0, 0, 'f', 1);
 }
 
-QString formatBytesInText(std::int64_t bytes) { return QChar(0x2066) + formatBytes(bytes) + QChar(0x2069); }
+QString formatBytesInText(std::int64_t bytes) { return leftToRightIsolate(formatBytes(bytes)); }
 
 QString formatEta(std::int64_t seconds)
 {

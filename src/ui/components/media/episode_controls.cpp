@@ -1,5 +1,7 @@
 #include "ui/components/media/episode_controls.h"
 
+#include "l10n/message_format.h"
+
 namespace tarvo {
 
 bool matchesEpisodeFilter(EpisodeFilter filter, bool played, std::int64_t positionMicros)
@@ -24,7 +26,7 @@ QString programmeHeading(const QString &word, const QString &timeText)
     // The times read left to right in a right-to-left heading too: isolated,
     // "12:30 AM - 1:30 AM" keeps its order instead of being reordered around
     // its dash.
-    return timeText.isEmpty() ? word : word + QStringLiteral("  ") + QChar(0x2066) + timeText + QChar(0x2069);
+    return timeText.isEmpty() ? word : word + QStringLiteral("  ") + leftToRightIsolate(timeText);
 }
 
 QString previousChannelTooltip(const QString &channelName)

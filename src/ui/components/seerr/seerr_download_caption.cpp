@@ -2,6 +2,7 @@
 
 #include "data/downloads/download_helpers.h"
 #include "l10n/l10n_qml.h"
+#include "l10n/message_format.h"
 #include "preference/preference_enums.h"
 #include "preference/user_preferences.h"
 #include "ui/components/chrome/chrome_services.h"
@@ -48,9 +49,8 @@ SeerrDownloadCaptionText seerrDownloadCaption(const AppLocalizations &l10n, doub
     text.percent = l10n.seerrPercentValue(int(std::lround(std::clamp(progress, 0.0, 1.0) * 100)));
     // Each size reads left to right as a whole inside a right-to-left
     // sentence: its figure stays before its unit.
-    const auto isolated = [](const QString &size) { return QChar(0x2066) + size + QChar(0x2069); };
-    const QString downloaded = isolated(seerrDownloadSize(downloadedBytes, totalBytes));
-    const QString total = isolated(seerrDownloadSize(totalBytes, totalBytes));
+    const QString downloaded = leftToRightIsolate(seerrDownloadSize(downloadedBytes, totalBytes));
+    const QString total = leftToRightIsolate(seerrDownloadSize(totalBytes, totalBytes));
     if (totalBytes <= 0) {
         if (availableWidth >= kShortCaptionWidth)
             text.leading = seerrPrefixed(labelPrefix, l10n.seerrDownloading());
