@@ -2,7 +2,8 @@
 // with the guest signed in by keys: Read on a book's page opens the reader
 // for an EPUB, a PDF and a comic (CBZ) fetched from the server; each shows
 // its first place, pages by keys in every form, and Back returns to the page; opening it
-// again resumes where it was, and a bookmark made there is still listed. A
+// again resumes where it was, and a bookmark made there is still listed; a
+// PDF without any bytes says so in place of its pages. A
 // PDF's pages stand in one column that scrolls, a pinch zooming them about
 // the fingers; a comic page zooms by a pinch, which holds the page against
 // swipes until a page change; a swipe turns a comic's page. A long
@@ -162,6 +163,7 @@ private slots:
                                                        {QStringLiteral("ComicInfo.xml"), "<ComicInfo/>"}},
                                                       comics::WriteFormat::sevenZip)));
         QVERIFY(books::writeFile(m_media.filePath("book-long.epub"), books::longEpubBook(2)));
+        QVERIFY(books::writeFile(m_media.filePath("book-pdf-empty.pdf"), QByteArray()));
         m_server = std::make_unique<ThreadedFakeServer>();
         FakeMediaServerOptions options;
         options.mediaDir = m_media.path();
@@ -174,6 +176,7 @@ private slots:
                                                    books::bookItem("book-cbz", "Comic", "/books/comic.cbz"),
                                                    books::bookItem("book-cb7", "Comic Seven", "/books/seven.cb7"),
                                                    books::bookItem("book-long", "Saga", "/books/saga.epub"),
+                                                   books::bookItem("book-pdf-empty", "Blank Report", "/books/blank.pdf"),
                                                    books::bookItem("book-cbr", "Rar Comic", "/books/rar.cbr")}));
             origin = server.origin();
             m_serverId = server.serverId();
@@ -479,6 +482,35 @@ private slots:
     // In a right-to-left language the bottom bar reads from the right: the
     // slider fills from its right end as far as the chapter, and the
     // position text stands at the right, apart from the minutes at the left.
+    // A PDF whose file holds no bytes says so where its pages would stand,
+    // offers no search or zoom, and its keys neither fail nor move the page
+    // stored from an earlier reading.
+    void pdfWithoutBytes()
+    {
+        QVERIFY(openByKeys("book-pdf-empty", BookReaderScreenModel::Mode::Pdf));
+        BookReaderScreenModel *r = reader();
+        QCOMPARE(r->pdf()->pageCount(), 0);
+        QQuickItem *note = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((note = named(QStringLiteral("readerPdfNoData"))), 10000);
+        QCOMPARE(note->property("text").toString(),
+                 lookupAppLocalizations(LocaleTag::parse(QStringLiteral("en"))).pdfDataNotAvailable());
+        QVERIFY(!named(QStringLiteral("readerPdfView")));
+        QVERIFY(!named(QStringLiteral("readerPdfZoomIn")));
+        QVERIFY(!named(QStringLiteral("readerSearchButton")));
+        QVERIFY(!r->showBottomBar());
+        shot(QStringLiteral("pdf-no-data"));
+
+        const std::shared_ptr<PreferenceStore> store = m_guest.registry().get<PreferenceStore>();
+        const QString pageKey = r->pdfProgressKey();
+        awaitTask(store->setInt(pageKey, 3));
+        for (const int k : {Qt::Key_PageDown, Qt::Key_Right, Qt::Key_Down, Qt::Key_End, Qt::Key_Plus, Qt::Key_Home})
+            key(k);
+        QCOMPARE(r->pdf()->page(), 1);
+        QVERIFY(named(QStringLiteral("readerPdfNoData")));
+        back("book-pdf-empty");
+        QCOMPARE(store->getInt(pageKey).value_or(0), 3);
+    }
+
     void bottomBarInRightToLeft()
     {
         auto preferences = m_guest.registry().get<UserPreferences>();

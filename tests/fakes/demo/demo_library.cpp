@@ -85,6 +85,8 @@ const QList<Book> &books()
          QStringLiteral("A short EPUB 3 with three chapters and pictures.")},
         {QStringLiteral("book-pdf"), QStringLiteral("A Field Guide to Tones"), QStringLiteral("Sam Example"), QStringLiteral("pdf"),
          QStringLiteral("A PDF of six pages.")},
+        {QStringLiteral("book-pdf-blank"), QStringLiteral("The Blank Report"), QStringLiteral("Sam Example"), QStringLiteral("pdf"),
+         QStringLiteral("A PDF file that holds nothing: the reader says its data is not available.")},
         {QStringLiteral("book-cbz"), QStringLiteral("Harbour Comics No. 1"), QStringLiteral("Alex Demo"), QStringLiteral("cbz"),
          QStringLiteral("A comic book archive of six drawn pages.")},
         {QStringLiteral("book-cb7"), QStringLiteral("Harbour Comics No. 2"), QStringLiteral("Alex Demo"), QStringLiteral("cb7"),
@@ -678,6 +680,8 @@ void DemoLibrary::prepare(std::function<void(bool, const QString &)> done)
         bool ok = true;
         if (book.extension == u"epub")
             ok = writeWhole(path, epubBook(book));
+        else if (book.key == u"book-pdf-blank")
+            ok = writeWhole(path, QByteArray());
         else if (book.extension == u"pdf")
             ok = writePdf(path, book);
         else if (book.extension == u"cbz")

@@ -21,6 +21,8 @@ FocusScope {
     focus: true
 
     readonly property bool fullScreen: !reader.loading && reader.mode !== BookReaderScreenModel.Fallback
+    // A PDF's pages (an opened document has at least one).
+    readonly property bool pdfShown: !reader.preparing && reader.mode === BookReaderScreenModel.Pdf && reader.pdf.pageCount > 0
     readonly property bool fixedLayout: reader.mode === BookReaderScreenModel.Pdf || reader.mode === BookReaderScreenModel.Comic
     readonly property color chromeFg: fixedLayout ? reader.look.chromeForeground : reader.look.pageForeground
     readonly property color chromeBg: fixedLayout ? reader.look.chromeBackground : reader.look.pageBackground
@@ -296,6 +298,16 @@ FocusScope {
             color: reader.look.pageForeground
         }
 
+        // PDF: a document without any bytes has no pages to show.
+        Text {
+            objectName: "readerPdfNoData"
+            anchors.centerIn: parent
+            visible: !reader.preparing && reader.mode === BookReaderScreenModel.Pdf && reader.pdf.pageCount === 0
+            text: L10n.tr.pdfDataNotAvailable
+            textFormat: Text.PlainText
+            color: reader.look.pageForeground
+        }
+
         // PDF: every page in one column that scrolls; the pages within a
         // screen of the view are built, each drawn off the UI thread, with
         // the search's matches on it.
@@ -303,7 +315,7 @@ FocusScope {
             id: pdfView
             objectName: "readerPdfView"
             anchors { fill: parent; topMargin: topBar.height + searchBar.height; bottomMargin: reader.showBottomBar ? bottomBar.barHeight : 0 }
-            visible: !reader.preparing && reader.mode === BookReaderScreenModel.Pdf
+            visible: page.pdfShown
             contentWidth: Math.max(width, reader.pdf.contentWidth)
             contentHeight: Math.max(height, reader.pdf.contentHeight)
             clip: true
@@ -392,7 +404,7 @@ FocusScope {
         }
         Column {
             anchors { right: parent.right; bottom: parent.bottom; rightMargin: 12; bottomMargin: (reader.showBottomBar ? bottomBar.barHeight : 0) + 12 }
-            visible: !reader.preparing && reader.mode === BookReaderScreenModel.Pdf
+            visible: page.pdfShown
             opacity: reader.overlayVisible ? 1 : 0
             spacing: 8
             Behavior on opacity { NumberAnimation { duration: 250 } }
@@ -668,7 +680,7 @@ FocusScope {
             dark: page.chromeDark
             hasBookmarks: reader.hasBookmarks
             showSettings: reader.mode === BookReaderScreenModel.Epub
-            showSearch: reader.mode === BookReaderScreenModel.Pdf
+            showSearch: page.pdfShown
             onSearch: reader.pdf.toggleSearch()
             onBack: reader.close()
             onContents: page.openContents()

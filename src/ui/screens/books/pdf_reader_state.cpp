@@ -69,6 +69,14 @@ QCoro::Task<> PdfReaderState::prepare(QList<QUrl> candidates, QMap<QString, QStr
     const QByteArray bytes = co_await fetcher->downloadBytes(candidates, headers);
     if (!ticket)
         co_return;
+    // An answer that holds nothing is no document: the reader says so where
+    // the pages would stand, and keeps the stored page for a later opening.
+    if (bytes.isEmpty()) {
+        qCInfo(lcBookReader) << "the PDF came without any bytes";
+        m_session.setMode(BookReaderScreenModel::Mode::Pdf);
+        layOut();
+        co_return;
+    }
     auto opening = onReaderWorker([bytes] { return PdfPageSource::open(bytes); });
     auto opened = co_await opening;
     const std::shared_ptr<PdfPageSource> pdf = opened.take();
