@@ -545,8 +545,11 @@ private slots:
                  qPrintable(QStringLiteral("label at %1 %2 wide (%3 drawn) in a button at %4 %5 wide")
                                 .arg(drawn.x()).arg(drawn.width()).arg(label->property("contentWidth").toReal())
                                 .arg(button.x()).arg(button.width())));
-        // One facet chosen: one active filter, in the singular.
+        // A facet's choice of every value is the same English word in every language.
         QTRY_VERIFY_WITH_TIMEOUT(screen->filters()->countryChoices().size() > 1, 10000);
+        QCOMPARE(screen->filters()->countryChoices().first(), QStringLiteral("All"));
+        QCOMPARE(screen->filters()->facetValue(int(GuideChannelFilters::Facet::Tag)), QStringLiteral("All"));
+        // One facet chosen: one active filter, in the singular.
         screen->filters()->chooseFacet(int(GuideChannelFilters::Facet::Country), 1);
         QTRY_VERIFY(screen->filters()->filtersActive());
         const int shown = int(screen->viewModel()->filteredChannels().size());

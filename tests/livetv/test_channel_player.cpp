@@ -96,12 +96,17 @@ private:
 
 struct CountingPage final : PlayerPage {
     int pops = 0;
+    QVariant popResult; // what the last pop handed to the page below
     bool covered = false;
     // Work after a frame waits for drawFrame() while frames are held.
     bool holdFrames = false;
     std::vector<std::function<void()>> afterFrames;
     bool isCurrentRoute() const override { return !covered; }
-    void popRoute() override { ++pops; }
+    void popRoute(const QVariant &result) override
+    {
+        ++pops;
+        popResult = result;
+    }
     void afterFrame(std::function<void()> work) override
     {
         if (holdFrames)
@@ -645,6 +650,8 @@ private slots:
         QCOMPARE(rig.page->pops, 0);
         player.back();
         QTRY_COMPARE(rig.page->pops, 1);
+        // The page below learns the channel shown.
+        QCOMPARE(rig.page->popResult, QVariant(player.currentChannel()->id));
         player.exitPlayback();
         rig.run(200);
         QCOMPARE(rig.page->pops, 1);

@@ -7,6 +7,7 @@
 #include "livetv_fixture.h"
 
 #include "data/livetv/recordings_view_models.h"
+#include "ui/navigation/app_router.h"
 #include "ui/screens/livetv/guide_grid_model.h"
 #include "ui/screens/livetv/guide_header_bands.h"
 #include "ui/screens/livetv/guide_program_row.h"
@@ -558,6 +559,48 @@ private slots:
         screen->toggleMobileView();
         QVERIFY(!screen->listView());
         QTRY_COMPARE(rig.preferences->get(PreferenceDeclarations::epgMobileView), pref::EpgMobileView::grid);
+    }
+
+    // The player the guide opened closes with the channel it showed last:
+    // the grid's keys go to that channel's row, unless the rows leave it
+    // out, no channel came back, or the keys had gone up into the header.
+    void backFromThePlayer_data()
+    {
+        QTest::addColumn<QVariant>("result");
+        QTest::addColumn<bool>("header");
+        QTest::addColumn<int>("row"); // -1: where the keys were
+        QTest::newRow("zapped to a shown channel") << QVariant(QStringLiteral("ch-5")) << false << 4;
+        QTest::newRow("the channel opened") << QVariant(QStringLiteral("ch-2")) << false << -1;
+        QTest::newRow("a channel not among the rows") << QVariant(QStringLiteral("ch-99")) << false << -1;
+        QTest::newRow("no channel") << QVariant() << false << -1;
+        QTest::newRow("keys in the header") << QVariant(QStringLiteral("ch-5")) << true << -1;
+    }
+    void backFromThePlayer()
+    {
+        QFETCH(QVariant, result);
+        QFETCH(bool, header);
+        QFETCH(int, row);
+        ScreenRig rig(6);
+        AppRouter router;
+        router.start();
+        router.go(QStringLiteral("/live-tv/guide"));
+        rig.services.router = &router;
+        auto screen = rig.guideScreen();
+        QVERIFY(waitReady(*screen));
+        screen->focus()->focusChannel(1);
+        QCOMPARE(screen->grid()->channelAt(1)->id, QStringLiteral("ch-2"));
+        QCOMPARE(screen->grid()->channelAt(4)->id, QStringLiteral("ch-5"));
+        screen->activate();
+        QCOMPARE(router.path(), QStringLiteral("/live-tv/player"));
+        if (header)
+            screen->focus()->leaveToHeader();
+        const GuideFocusController::Area area = screen->focus()->area();
+        QVERIFY(router.pop(result));
+        QCOMPARE(router.path(), QStringLiteral("/live-tv/guide"));
+        QCOMPARE(screen->focus()->row(), row < 0 ? 1 : row);
+        QCOMPARE(screen->focus()->area(), area);
+        if (!header) // the preview names the channel the keys are on
+            QCOMPARE(screen->heroTitle(), screen->grid()->channelAt(screen->focus()->row())->name);
     }
 
     void miniPlayerRules_data()

@@ -110,7 +110,7 @@ struct RigPage final : PlayerPage {
     explicit RigPage(ScreenRig &rig) : rig(rig) {}
     bool isCurrentRoute() const override;
     bool dismissTopOverlay() override;
-    void popRoute() override;
+    void popRoute(const QVariant &result) override;
     void afterFrame(std::function<void()> work) override;
     ScreenRig &rig;
 };
@@ -238,7 +238,7 @@ struct ScreenRig {
 
 inline bool RigPage::isCurrentRoute() const { return !rig.overlayAbove; }
 inline bool RigPage::dismissTopOverlay() { return std::exchange(rig.overlayAbove, false); }
-inline void RigPage::popRoute() { ++rig.pops; }
+inline void RigPage::popRoute(const QVariant &) { ++rig.pops; }
 inline void RigPage::afterFrame(std::function<void()> work)
 {
     if (rig.holdFrames)

@@ -5,8 +5,9 @@
 // live stream close reach the server before the next channel's playback
 // information), a caption track chosen on one channel comes on again on the
 // next, the guide's mini-player route form shows the running picture, and
-// Back hides the overlay, then leaves the player for the guide,
-// whose programme preview panel shows again.
+// Back hides the overlay, then leaves the player for the guide, whose keys
+// stand on the channel watched last and whose programme preview panel shows
+// again.
 //
 // The overlay follows the layout's direction: its times apart at the
 // timeline's ends, each programme under its heading, the controls from the
@@ -483,10 +484,21 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(playsChannel(chosen) && !overlays->carouselOpen(), 30000);
     }
 
-    // Back hides the overlay first, then stops the channel and leaves.
+    // Back hides the overlay first, then stops the channel and leaves for
+    // the guide, whose keys stand on the channel watched last (Page Up and
+    // Page Down zapped away from the one the guide opened), its preview
+    // naming that channel.
     void backLeaves()
     {
         LiveTvPlayerState *st = player();
+        // Up the list, or down it from its first two (the first is the one opened).
+        const bool up = st->currentIndex() >= 2;
+        const int target = st->currentIndex() + (up ? -1 : 1);
+        QVERIFY(target < st->channelCount());
+        const QString watched = st->channels().at(target).id;
+        key(up ? Qt::Key_PageUp : Qt::Key_PageDown);
+        QTRY_VERIFY_WITH_TIMEOUT(playsChannel(watched), 30000);
+        QVERIFY(watched != QLatin1String("ch-1")); // the channel the guide opened
         st->osd()->showInfo();
         QVERIFY(st->osd()->infoVisible());
         QTRY_VERIFY(!st->backNavigationSuppressed()); // 700 ms after the carousel or the guide closed
@@ -495,6 +507,10 @@ private slots:
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/live-tv/guide"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!manager().state().isPlaying(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideGrid"), 10000);
+        QCOMPARE(guide()->focus()->area(), GuideFocusController::Area::Channels);
+        QCOMPARE(guide()->grid()->channelAt(guide()->focus()->row())->id, watched);
+        QTRY_COMPARE(guide()->heroTitle(), guide()->grid()->channelAt(guide()->focus()->row())->name);
         checkGuidePreview();
     }
 

@@ -468,7 +468,7 @@ private slots:
         // The back key stays held until the test releases it.
         struct HeldBackPage final : PlayerPage {
             HeldBackPage(int &pops, std::function<void()> &pending) : pops(pops), pending(pending) {}
-            void popRoute() override { ++pops; }
+            void popRoute(const QVariant &) override { ++pops; }
             std::function<void()> runAfterBackKeyUp(std::function<void()> action) override
             {
                 pending = std::move(action);

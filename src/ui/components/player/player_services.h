@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -27,7 +28,8 @@ public:
     virtual bool isCurrentRoute() const { return true; }
     // Closes the routes shown above the player; true when one was closed.
     virtual bool dismissTopOverlay() { return false; }
-    virtual void popRoute() {}
+    // Closes the player's page, handing `result` to the page that opened it.
+    virtual void popRoute(const QVariant &result = {}) { Q_UNUSED(result) }
     // Runs the action once no back key is held; answers its cancel function
     // (empty once it ran).
     virtual std::function<void()> runAfterBackKeyUp(std::function<void()> action)

@@ -28,12 +28,12 @@ public:
             closed = true;
         return closed;
     }
-    void popRoute() override
+    void popRoute(const QVariant &result) override
     {
         if (!m_router || (m_route && m_router->containsPage(m_route) && m_router->currentPage() != m_route))
             return;
         if (m_router->canPop())
-            m_router->pop();
+            m_router->pop(result);
         else
             m_router->popOrHome();
     }

@@ -24,12 +24,15 @@ FocusableWrapper {
         color: selector.activeFocus ? Theme.withOpacity(Theme.colors.accent, 0.35) : "#FF1F2430"
         border.width: 1
         border.color: Theme.withOpacity("white", selector.activeFocus ? 0.6 : 0.25)
+        // The name and the value from the reading start, the mark at its end.
         Column {
-            x: 12
+            anchors.left: parent.left
+            anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 44
             Text {
                 width: parent.width
+                horizontalAlignment: Text.AlignLeft
                 text: selector.label
                 textFormat: Text.PlainText
                 color: Theme.withOpacity("white", 0.7)
@@ -38,6 +41,7 @@ FocusableWrapper {
             }
             Text {
                 width: parent.width
+                horizontalAlignment: Text.AlignLeft
                 text: selector.value
                 textFormat: Text.PlainText
                 color: "white"

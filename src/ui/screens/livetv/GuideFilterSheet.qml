@@ -122,7 +122,7 @@ FocusRestoringDialog {
                         width: column.width
                         label: modelData.label
                         // The index names what the value depends on.
-                        value: sheet.screen ? (sheet.indexOf(modelData.facet), sheet.screen.filters.facetValue(modelData.facet)) : L10n.tr.all
+                        value: sheet.screen ? (sheet.indexOf(modelData.facet), sheet.screen.filters.facetValue(modelData.facet)) : "All"
                         pressAction: () => {
                             if (typeof sheet.openPicker === "function")
                                 sheet.openPicker(modelData.label, sheet.choicesOf(modelData.facet), sheet.indexOf(modelData.facet),

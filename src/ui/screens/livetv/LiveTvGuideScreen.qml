@@ -302,6 +302,8 @@ FocusScope {
                 objectName: "guideWindowText"
                 width: page.phone ? header.width - 100 : Math.max(120, header.width - 620)
                 height: 40
+                // From the reading start: its times read left to right, whatever the language.
+                horizontalAlignment: Text.AlignLeft
                 verticalAlignment: Text.AlignVCenter
                 text: screen.windowText
                 textFormat: Text.PlainText

@@ -27,8 +27,10 @@ FocusScope {
         // Narrow windows put the pills under the title.
         readonly property bool narrow: width < 860
         height: narrow ? titleText.implicitHeight + 8 + pills.height : Math.max(titleText.implicitHeight, pills.height)
+        // The title at the reading start, the pills at its end.
         Text {
             id: titleText
+            anchors.left: parent.left
             y: header.narrow ? 0 : (header.height - implicitHeight) / 2
             text: L10n.tr.recordings
             textFormat: Text.PlainText
@@ -39,7 +41,7 @@ FocusScope {
         Flow {
             id: pills
             width: header.narrow ? header.width : 660
-            x: header.width - width
+            anchors.right: parent.right
             y: header.narrow ? titleText.implicitHeight + 8 : 0
             spacing: 8
             Repeater {

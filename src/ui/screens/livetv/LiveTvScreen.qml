@@ -37,8 +37,10 @@ FocusScope {
         anchors.horizontalCenter: parent.horizontalCenter
         y: 40
         spacing: 0
+        // The title and the subtitle from the reading start.
         Text {
             objectName: "liveTvTitle"
+            anchors.left: parent.left
             text: "Live TV"
             textFormat: Text.PlainText
             color: "white"
@@ -47,6 +49,7 @@ FocusScope {
         }
         Item { width: 1; height: 10 }
         Text {
+            anchors.left: parent.left
             text: L10n.tr.guide
             textFormat: Text.PlainText
             color: Theme.withOpacity("white", 0.7)
@@ -104,6 +107,7 @@ FocusScope {
                             Text {
                                 width: parent.width - 72 - 28 - 40
                                 anchors.verticalCenter: parent.verticalCenter
+                                horizontalAlignment: Text.AlignLeft
                                 text: card.modelData.title
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight

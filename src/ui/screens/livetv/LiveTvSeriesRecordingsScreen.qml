@@ -30,9 +30,10 @@ FocusScope {
         Item {
             width: header.width
             height: 40
+            // The focused entry's lines at the reading start, a Latin name too.
             Column {
-                Text { text: screen.hudTitle; textFormat: Text.PlainText; color: "white"; font.pixelSize: 16; font.weight: Font.DemiBold; elide: Text.ElideRight; width: header.width }
-                Text { visible: text.length > 0; text: screen.hudSubtitle; textFormat: Text.PlainText; color: Theme.withOpacity("white", 0.6); font.pixelSize: 12; elide: Text.ElideRight; width: header.width }
+                Text { horizontalAlignment: Text.AlignLeft; text: screen.hudTitle; textFormat: Text.PlainText; color: "white"; font.pixelSize: 16; font.weight: Font.DemiBold; elide: Text.ElideRight; width: header.width }
+                Text { visible: text.length > 0; horizontalAlignment: Text.AlignLeft; text: screen.hudSubtitle; textFormat: Text.PlainText; color: Theme.withOpacity("white", 0.6); font.pixelSize: 12; elide: Text.ElideRight; width: header.width }
             }
         }
     }

@@ -13,8 +13,10 @@ FocusScope {
     signal focusedCard(int card)
     signal activatedCard(int card)
     height: (title.length > 0 ? 34 : 0) + 12 + 160
+    // The heading and the cards' lines from the reading start.
     Text {
-        x: 60
+        anchors.left: parent.left
+        anchors.leftMargin: 60
         y: 12
         visible: row.title.length > 0
         text: row.title
@@ -86,6 +88,7 @@ FocusScope {
                 width: 200
                 Text {
                     width: parent.width
+                    horizontalAlignment: Text.AlignLeft
                     text: card.model.title
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -96,6 +99,7 @@ FocusScope {
                 Text {
                     width: parent.width
                     visible: text.length > 0
+                    horizontalAlignment: Text.AlignLeft
                     text: card.model.subtitle
                     textFormat: Text.PlainText
                     elide: Text.ElideRight

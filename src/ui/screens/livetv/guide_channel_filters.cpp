@@ -17,6 +17,9 @@ namespace {
 const QList<GuideFilter> kRail{GuideFilter::all,    GuideFilter::movies, GuideFilter::series,
                                GuideFilter::sports, GuideFilter::news,   GuideFilter::kids,
                                GuideFilter::premiere, GuideFilter::favorites};
+// A facet's choice of every value: the same English word in every language,
+// in the drop-downs, the TV selectors and their pickers alike.
+QString allChoice() { return QStringLiteral("All"); }
 } // namespace
 
 GuideChannelFilters::GuideChannelFilters(std::function<LiveTvGuideViewModel *()> guide,
@@ -74,7 +77,7 @@ QString GuideChannelFilters::facetValue(int facet) const
         case Facet::Tag: value = vm->tagFilter(); break;
         }
     }
-    return value.isEmpty() ? currentAppLocalizations().all() : value;
+    return value.isEmpty() ? allChoice() : value;
 }
 
 QString GuideChannelFilters::filtersButtonText() const
@@ -107,7 +110,7 @@ void GuideChannelFilters::clearFilters()
 namespace {
 QStringList choicesOf(const std::vector<ChannelFilterOption> &options)
 {
-    QStringList out{currentAppLocalizations().all()};
+    QStringList out{allChoice()};
     for (const ChannelFilterOption &o : options)
         out << QStringLiteral("%1 (%2)").arg(o.label).arg(o.count);
     return out;

@@ -711,8 +711,10 @@ void LiveTvGuideScreenModel::watchChannel(const QString &channelId, bool preview
                                     {QStringLiteral("startIndex"), i},
                                     {QStringLiteral("startInGuide"), preview}};
             // The list stays a C++ value on its way to the player's page.
-            if (m_services && m_services->router)
-                m_services->router->push(QStringLiteral("/live-tv/player"), extra);
+            if (m_services && m_services->router) {
+                if (RoutePage *player = m_services->router->push(QStringLiteral("/live-tv/player"), extra))
+                    connect(player, &RoutePage::closed, this, &LiveTvGuideScreenModel::playerClosed);
+            }
             emit openPlayer(extra);
             return;
         }
@@ -737,6 +739,25 @@ void LiveTvGuideScreenModel::activate()
         return;
     }
     m_dialog->openOn(p, m_vm->channelForId(p.channelId));
+}
+
+// The player closes with the channel it showed last, which zapping may have
+// moved on from the one it opened with: the grid's focus follows it to that
+// channel's row, and stays where it was for a channel the rows leave out.
+void LiveTvGuideScreenModel::playerClosed(const QVariant &result)
+{
+    if (!m_vm || result.metaType() != QMetaType::fromType<QString>() || m_focus->area() == GuideFocusController::Area::Header)
+        return;
+    const QString watched = result.toString();
+    if (const GuideChannel *focused = m_grid->channelAt(m_focus->row()); focused && focused->id == watched)
+        return;
+    const QList<GuideChannel> &rows = m_vm->filteredChannels();
+    for (int row = 0; row < rows.size(); ++row) {
+        if (rows.at(row).id == watched) {
+            m_focus->focusChannel(row);
+            return;
+        }
+    }
 }
 
 } // namespace tarvo

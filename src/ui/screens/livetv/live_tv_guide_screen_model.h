@@ -226,6 +226,8 @@ private:
     // Every text shown anew in the language just chosen.
     void retell();
     void updateHero();
+    // The player this guide opened closed, with the channel it showed last.
+    void playerClosed(const QVariant &result);
     void startLoad(int hours);
     void fetchPending();
     QCoro::Task<void> fetchVisible(QStringList ids);

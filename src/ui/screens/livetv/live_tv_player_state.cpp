@@ -537,7 +537,8 @@ QCoro::Task<void> LiveTvPlayerState::leave(bool home)
     if (home)
         emit homeRequested();
     else if (m_page)
-        m_page->popRoute();
+        // The guide below shows the channel watched last.
+        m_page->popRoute(currentChannel() ? QVariant(currentChannel()->id) : QVariant());
 }
 
 } // namespace tarvo
