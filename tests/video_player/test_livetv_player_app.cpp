@@ -514,6 +514,39 @@ private slots:
         checkGuidePreview();
     }
 
+    // Off TV the overlay's back arrow leaves the player by pointer (a phone
+    // user has no other way out), with or without a zap before it.
+    void backArrowLeavesByPointer_data()
+    {
+        QTest::addColumn<bool>("zap");
+        QTest::newRow("at once") << false;
+        QTest::newRow("after a zap") << true;
+    }
+    void backArrowLeavesByPointer()
+    {
+        if (m_layout == QLatin1String("tv"))
+            QSKIP("TV leaves by the back key; the overlay has no back arrow there");
+        QFETCH(bool, zap);
+        router().push(QStringLiteral("/live-tv/player?channelId=ch-2"));
+        QTRY_VERIFY_WITH_TIMEOUT(player(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(playsChannel(QStringLiteral("ch-2")), 30000);
+        if (zap) {
+            key(Qt::Key_PageDown);
+            QTRY_VERIFY_WITH_TIMEOUT(!playsChannel(QStringLiteral("ch-2")) && manager().state().isPlaying(), 30000);
+        }
+        player()->osd()->showInfo();
+        QQuickItem *back = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((back = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("liveTvBack"))),
+                                 10000);
+        // A plain click: after the first row the pointer rests on the arrow
+        // and its tooltip is open, which the still-pointer tap would count
+        // as covering it.
+        QTest::mouseClick(m_window, Qt::LeftButton, {},
+                          back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint());
+        QTRY_VERIFY2_WITH_TIMEOUT(router().path() != u"/live-tv/player", qPrintable(router().path()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!manager().state().isPlaying(), 10000);
+    }
+
     // The control bar's Preview opens the focused channel with the guide
     // over its picture; there the bar offers the preview's stop instead,
     // which stops the channel and leaves the player for the guide.
