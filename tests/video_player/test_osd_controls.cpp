@@ -515,8 +515,8 @@ private slots:
 
     // The TV row's stops as the screen shows them: the seek bar above; in a
     // left-to-right layout the transport then the secondary buttons by place
-    // (six on TV for a film: 0 to 5); in a right-to-left one the transport
-    // (still in media order) at the right end and the row mirrored to its left.
+    // (six on TV for a film: 0 to 5); in a right-to-left one all of it
+    // mirrored, "previous" at the right end and the row left of "next".
     void tvFocusMoves_data()
     {
         using F = PlayerFocus;

@@ -14,9 +14,8 @@ Column {
     readonly property alias track: track
 
     spacing: 0
-    // Media order reads the same in every language, as on the transport
-    // buttons: the track runs from the start at the left, the times stand at
-    // its ends.
+    // The track runs from the start at the left in every language, as the
+    // live TV timeline does; the times stand at its ends.
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
 
