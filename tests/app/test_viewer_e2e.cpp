@@ -3,7 +3,8 @@
 // viewer with "View", which steps through the folder (a photo whose image
 // fails shows its placeholder and the next one still comes) and runs a
 // slideshow; a film's Trailer button opens the trailer player; Back returns
-// to the page each time.
+// to the page each time. TARVO_E2E_LANGUAGE names a language to run in
+// (right to left for "ar": the arrows go where the mirrored buttons stand).
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
@@ -17,6 +18,7 @@
 #include "test_registry.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -109,6 +111,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QStringLiteral(R"({"pref_interface_layout": "%1"})").arg(m_layout).toUtf8());
         file.close();
+        presetLanguage(options.dependencies.preferenceFile, qEnvironmentVariable("TARVO_E2E_LANGUAGE"));
         options.serverAddress = m_server->origin();
         options.imageCacheRoot = m_dir.filePath(QStringLiteral("cache"));
         m_app = std::make_unique<TarvoApplication>(options);
@@ -150,24 +153,32 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(page("photoImage")->property("status").toInt(), int(1 /* Image.Ready */), 20000);
         shot(QStringLiteral("photo"));
 
-        // Right steps to the next photo at once, overlay shown or hidden,
-        // and leaves the focus where it was: the second photo fails and
-        // shows its placeholder.
-        key(Qt::Key_Right);
+        // The arrow that points at "next" steps to the next photo at once,
+        // overlay shown or hidden, and leaves the focus where it was: the
+        // second photo fails and shows its placeholder. Right to left the
+        // buttons are mirrored ("next" at the left) and so are the arrows.
+        const bool rightToLeft = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+        const qreal nextX = page("photoNextButton")->mapToScene(QPointF()).x();
+        const qreal previousX = page("photoPreviousButton")->mapToScene(QPointF()).x();
+        QVERIFY2(rightToLeft ? nextX < previousX : nextX > previousX,
+                 qPrintable(QStringLiteral("next at %1, previous at %2").arg(nextX).arg(previousX)));
+        const int onward = rightToLeft ? Qt::Key_Left : Qt::Key_Right;
+        const int backward = rightToLeft ? Qt::Key_Right : Qt::Key_Left;
+        key(onward);
         QTRY_COMPARE_WITH_TIMEOUT(viewer()->currentIndex(), 1, 5000);
         QCOMPARE(focusedName(), QStringLiteral("photoSlideshowButton"));
         QTRY_VERIFY_WITH_TIMEOUT(page("photoBroken") && page("photoBroken")->isVisible(), 20000);
         shot(QStringLiteral("failed"));
         QTRY_VERIFY_WITH_TIMEOUT(!viewer()->controlsVisible(), 10000);
-        key(Qt::Key_Right);
+        key(onward);
         QTRY_COMPARE_WITH_TIMEOUT(viewer()->currentIndex(), 2, 5000);
         QVERIFY(!viewer()->controlsVisible());
         QTRY_COMPARE_WITH_TIMEOUT(page("photoImage")->property("status").toInt(), 1, 20000);
-        key(Qt::Key_Right); // wraps to the first
+        key(onward); // wraps to the first
         QTRY_COMPARE_WITH_TIMEOUT(viewer()->currentIndex(), 0, 5000);
-        key(Qt::Key_Left); // and back to the last
+        key(backward); // and back to the last
         QTRY_COMPARE_WITH_TIMEOUT(viewer()->currentIndex(), 2, 5000);
-        key(Qt::Key_Right);
+        key(onward);
         QTRY_COMPARE_WITH_TIMEOUT(viewer()->currentIndex(), 0, 5000);
 
         // The overlay shown again by a key gives the focus back to the button

@@ -3,7 +3,7 @@
 // library grid and the player's controls, every focusable control that is
 // shown (the drawn cards and buttons among them) has the role of a control
 // and a non-empty name, and the focused one reports focus. With
-// TARVO_E2E_LANGUAGE=he (or ar) the language is right-to-left: the window,
+// TARVO_E2E_LANGUAGE=he (or ar, fa) the language is right-to-left: the window,
 // its QML items and its drawn items are mirrored. One application per
 // process; with TARVO_E2E_SHOTS=<folder> each page is saved as a PNG.
 
@@ -19,6 +19,7 @@
 #include "session_fakes/session_fakes.h"
 
 #include "../app/application_start.h"
+#include "../app/focus_frames.h"
 #include "await_task.h"
 #include "player_app_start.h"
 #include "player_window_helpers.h"
@@ -123,7 +124,7 @@ class TestAccessibleWalkApp : public QObject {
     QString m_film;
 
     AppRouter &router() { return m_app->navigation().router(); }
-    bool rightToLeft() const { return m_language == u"he" || m_language == u"ar"; }
+    bool rightToLeft() const { return m_language == u"he" || m_language == u"ar" || m_language == u"fa"; }
     void shot(const QString &name)
     {
         QTest::qWait(600); // lets fetched artwork reach the screen
@@ -286,16 +287,33 @@ class TestAccessibleWalkApp : public QObject {
         QVERIFY(times >= 2);
     }
 
-    // On TV the secondary row stands beside the transport in every
-    // language: right of "next", or under a right-to-left language mirrored
-    // at its left, its first button next to "previous".
+    // The transport runs from the reading side's start: previous, seek
+    // back, play/pause, seek forward and next from the left, or under a
+    // right-to-left language from the right. On TV the secondary row stands
+    // beside it at its end side, its first button next to "next".
+    void checkTransportOrder()
+    {
+        QStringList order{QStringLiteral("previousButton"), QStringLiteral("skipBackButton"),
+                          QStringLiteral("playPauseButton"), QStringLiteral("skipForwardButton"),
+                          QStringLiteral("nextButton")};
+        QList<qreal> places;
+        for (const QString &name : std::as_const(order)) {
+            QQuickItem *button = findVisibleNamedItem(m_window->contentItem(), name);
+            QVERIFY2(button, qPrintable(name));
+            places << button->mapToScene(QPointF(button->width() / 2, 0)).x();
+        }
+        for (qsizetype i = 1; i < places.size(); ++i)
+            QVERIFY2(rightToLeft() ? places.at(i) < places.at(i - 1) : places.at(i) > places.at(i - 1),
+                     qPrintable(order.at(i) + QStringLiteral(" at %1, %2 at %3").arg(places.at(i)).arg(order.at(i - 1)).arg(places.at(i - 1))));
+    }
     void checkSecondaryRowBesideTransport()
     {
         QQuickItem *previous = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("previousButton"));
         QQuickItem *next = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("nextButton"));
         QVERIFY(previous && next);
-        const qreal transportLeft = previous->mapToScene(QPointF()).x();
-        const qreal transportRight = next->mapToScene(QPointF(next->width(), 0)).x();
+        const qreal transportLeft = std::min(previous->mapToScene(QPointF()).x(), next->mapToScene(QPointF()).x());
+        const qreal transportRight = std::max(previous->mapToScene(QPointF(previous->width(), 0)).x(),
+                                              next->mapToScene(QPointF(next->width(), 0)).x());
         qreal nearest = -1;
         int buttons = 0;
         for (QQuickItem *item : shownOf<QQuickItem>()) {
@@ -435,6 +453,7 @@ private slots:
             checkPage(QStringLiteral("player"), 0);
             shot(QStringLiteral("a11y-player"));
             checkSeekBarTimes();
+            checkTransportOrder();
             return;
         }
         // Up brings the controls up with the seek bar focused; Down goes to play/pause.
@@ -448,6 +467,11 @@ private slots:
         QVERIFY(state->controlsVisible());
         QTRY_COMPARE(focusedItemName(m_window), QStringLiteral("seekBar"));
         checkPage(QStringLiteral("player seek bar"), 0);
+        // The focused bar wears one plain focus frame, around its thumb.
+        QQuickItem *barFrame = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("seekBarFocusFrame"));
+        QVERIFY(barFrame);
+        QCOMPARE(barFrame->width(), 28.0);
+        QTRY_COMPARE(focusFrameFault(m_window), QString());
         // Down once the bar took its keys (a press that came too early is pressed again).
         for (int i = 0; i < 5 && focusedItemName(m_window) != QLatin1String("playPauseButton"); ++i) {
             pressKey(m_window, Qt::Key_Down);
@@ -461,12 +485,12 @@ private slots:
         // its frame comes.
         QCOMPARE(focusedItemName(m_window), QStringLiteral("playPauseButton"));
         checkSeekBarTimes();
+        checkTransportOrder();
         checkSecondaryRowBesideTransport();
-        if (m_layout != u"tv")
-            return;
-        // Left and Right follow the screen: the transport keeps media order,
-        // and Left from "previous" goes up to the seek bar, or under a
-        // right-to-left language into the secondary row at its left.
+        QCOMPARE(focusFrameFault(m_window), QString());
+        // Left and Right go the way they point: along the transport, then
+        // past "previous" up to the seek bar, past "next" into the secondary
+        // row; under a right-to-left language all of it mirrored.
         // Paused, the controls stay up while the keys walk them.
         if (state->displayPlaying())
             state->transport().togglePlayPause();
@@ -477,18 +501,26 @@ private slots:
             (void)QTest::qWaitFor([this] { return focusedItemName(m_window) == QLatin1String("playPauseButton"); }, 2000);
         }
         QCOMPARE(focusedItemName(m_window), QStringLiteral("playPauseButton"));
-        pressKey(m_window, Qt::Key_Left);
-        QTRY_COMPARE(focusedItemName(m_window), QStringLiteral("skipBackButton"));
-        pressKey(m_window, Qt::Key_Left);
-        QTRY_COMPARE(focusedItemName(m_window), QStringLiteral("previousButton"));
-        pressKey(m_window, Qt::Key_Left);
-        if (rightToLeft()) {
-            QTRY_VERIFY(focusedItemName(m_window).startsWith(QLatin1String("osd_")));
-            pressKey(m_window, Qt::Key_Right);
-            QTRY_COMPARE(focusedItemName(m_window), QStringLiteral("previousButton"));
-        } else {
-            QTRY_COMPARE(focusedItemName(m_window), QStringLiteral("seekBar"));
+        const int towardPrevious = rightToLeft() ? Qt::Key_Right : Qt::Key_Left;
+        const int towardNext = rightToLeft() ? Qt::Key_Left : Qt::Key_Right;
+        for (const QString &name : {QStringLiteral("skipForwardButton"), QStringLiteral("nextButton")}) {
+            pressKey(m_window, towardNext);
+            QTRY_COMPARE(focusedItemName(m_window), name);
         }
+        pressKey(m_window, towardNext);
+        QVERIFY(!state->controls()->controls().isEmpty());
+        QTRY_COMPARE(focusedItemName(m_window), QStringLiteral("osd_") + state->controls()->controls().first().id);
+        pressKey(m_window, towardPrevious);
+        QTRY_COMPARE(focusedItemName(m_window), QStringLiteral("nextButton"));
+        for (const QString &name : {QStringLiteral("skipForwardButton"), QStringLiteral("playPauseButton"),
+                                    QStringLiteral("skipBackButton"), QStringLiteral("previousButton")}) {
+            pressKey(m_window, towardPrevious);
+            QTRY_COMPARE(focusedItemName(m_window), name);
+        }
+        pressKey(m_window, towardPrevious);
+        QTRY_COMPARE(focusedItemName(m_window), QStringLiteral("seekBar"));
+        QTRY_COMPARE(focusFrameFault(m_window), QString());
+        shot(QStringLiteral("a11y-player-seek-bar"));
     }
 };
 

@@ -515,8 +515,8 @@ private slots:
 
     // The TV row's stops as the screen shows them: the seek bar above; in a
     // left-to-right layout the transport then the secondary buttons by place
-    // (six on TV for a film: 0 to 5); in a right-to-left one the transport
-    // (still in media order) at the right end and the row mirrored to its left.
+    // (six on TV for a film: 0 to 5); in a right-to-left one all of it
+    // mirrored, "previous" at the right end and the row left of "next".
     void tvFocusMoves_data()
     {
         using F = PlayerFocus;
@@ -550,11 +550,12 @@ private slots:
             {"seek bar keys its own", {F::SeekBar}, right, true, none},
         };
         const QList<Row> rightToLeft{
-            {"right from next", {F::TransportLast}, right, false, seekBar},
-            {"left along the transport", {F::TransportLast}, left, false, {F::SeekForward}},
-            {"right along the transport", {F::SeekBack}, right, false, {F::PrimaryPlay}},
-            {"left into the row", {F::TransportFirst}, left, false, {F::SecondaryButton, 0}},
-            {"right back to transport", {F::SecondaryButton, 0}, right, false, {F::TransportFirst}},
+            {"right from previous", {F::TransportFirst}, right, false, seekBar},
+            {"left along from previous", {F::TransportFirst}, left, false, {F::SeekBack}},
+            {"left along the transport", {F::PrimaryPlay}, left, false, {F::SeekForward}},
+            {"right along the transport", {F::SeekForward}, right, false, {F::PrimaryPlay}},
+            {"left into the row", {F::TransportLast}, left, false, {F::SecondaryButton, 0}},
+            {"right back to transport", {F::SecondaryButton, 0}, right, false, {F::TransportLast}},
             {"left along the row", {F::SecondaryButton, 2}, left, false, {F::SecondaryButton, 3}},
             {"right along the row", {F::SecondaryButton, 3}, right, false, {F::SecondaryButton, 2}},
             {"last consumes left", {F::SecondaryButton, 5}, left, false, none},

@@ -204,12 +204,16 @@ private slots:
         QCOMPARE(rig.state->currentIndex(), 1);
         rig.clock->advance(PhotoViewerState::kHideControlsAfter);
         QVERIFY(!rig.state->controlsVisible());
+        // Mirrored, "next" stands at the left: Left goes on, Right back.
         const struct {
             int key;
+            bool mirrored;
             int index;
-        } steps[]{{Qt::Key_Right, 2}, {Qt::Key_Right, 0}, {Qt::Key_Left, 2}, {Qt::Key_Left, 1}};
+        } steps[]{{Qt::Key_Right, false, 2}, {Qt::Key_Right, false, 0}, {Qt::Key_Left, false, 2},
+                  {Qt::Key_Left, false, 1},  {Qt::Key_Left, true, 2},    {Qt::Key_Left, true, 0},
+                  {Qt::Key_Right, true, 2}};
         for (const auto &step : steps) {
-            QVERIFY(rig.state->handleKey(step.key, false));
+            QVERIFY(rig.state->handleKey(step.key, false, step.mirrored));
             QCOMPARE(rig.state->currentIndex(), step.index);
             QVERIFY(!rig.state->controlsVisible());
         }
@@ -218,7 +222,7 @@ private slots:
         QVERIFY(rig.state->handleKey(Qt::Key_Return, false));
         QVERIFY(rig.state->controlsVisible());
         QVERIFY(!rig.state->handleKey(Qt::Key_Return, false)); // the focused button's
-        QCOMPARE(rig.state->currentIndex(), 1);
+        QCOMPARE(rig.state->currentIndex(), 2);
     }
 };
 

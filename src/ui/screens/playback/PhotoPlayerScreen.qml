@@ -8,7 +8,8 @@ import TarvoTV.L10n
 // and an overlay with the name, the position and the buttons that hides 4 s
 // after the page opened. A tap shows or hides the overlay; so does any key
 // but Back while it is hidden, where a remote has nothing else to press.
-// Left and Right step through the folder whether the overlay shows or not;
+// Left and Right step through the folder whether the overlay shows or not,
+// toward the button they point at (right to left, "next" is at the left);
 // Up and Down move between the back button and the slideshow.
 FocusScope {
     id: page
@@ -28,7 +29,7 @@ FocusScope {
 
     Keys.onPressed: event => {
         if (page.ready)
-            event.accepted = page.st.handleKey(event.key, event.isAutoRepeat)
+            event.accepted = page.st.handleKey(event.key, event.isAutoRepeat, page.LayoutMirroring.enabled)
     }
 
     // Photo layer.

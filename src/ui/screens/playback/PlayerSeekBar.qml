@@ -14,9 +14,8 @@ Column {
     readonly property alias track: track
 
     spacing: 0
-    // Media order reads the same in every language, as on the transport
-    // buttons: the track runs from the start at the left, the times stand at
-    // its ends.
+    // The track runs from the start at the left in every language, as the
+    // live TV timeline does; the times stand at its ends.
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
 
@@ -37,7 +36,8 @@ Column {
         width: parent.width
         height: 28
         activeFocusOnTab: root.tv
-        // The thumb lit and grown on TV is the bar's focus look.
+        // On TV the focused bar shows a white thumb in the ring the
+        // player's buttons wear when focused: its one focus mark.
         readonly property bool focusShown: root.tv && track.activeFocus
         // Read as a slider named by the times it shows.
         Accessible.role: Accessible.Slider
@@ -91,13 +91,22 @@ Column {
             color: Theme.withOpacity(Theme.colors.rangeThumb, 0.2)
         }
         Rectangle {
+            objectName: "seekBarFocusFrame"
+            visible: track.focusShown
+            width: 28; height: 28; radius: 14
+            x: thumb.x + thumb.width / 2 - 14
+            anchors.verticalCenter: parent.verticalCenter
+            color: Qt.rgba(1, 1, 1, 0.22)
+            border.width: 2
+            border.color: "white"
+        }
+        Rectangle {
             id: thumb
             objectName: "seekBarThumb"
             width: 14; height: 14; radius: 7
             x: 7 + track.fraction * Math.max(track.width - 14, 0) - 7
             anchors.verticalCenter: parent.verticalCenter
-            color: root.tv && track.activeFocus ? "white" : Theme.colors.rangeThumb
-            scale: root.tv && track.activeFocus ? 1.3 : 1
+            color: track.focusShown ? "white" : Theme.colors.rangeThumb
         }
 
         MouseArea {

@@ -2,8 +2,10 @@ import QtQuick
 import TarvoTV
 
 // The five transport buttons: previous, seek back, play/pause, seek forward
-// and next. Centred on the picture on the phone and desktop (the play/pause
-// button at the exact centre), in the bottom row on TV.
+// and next, from the reading side's start (the right in a right-to-left
+// language, where "previous" stands at the right). Centred on the picture on
+// the phone and desktop (the play/pause button at the exact centre), in the
+// bottom row on TV.
 Item {
     id: root
     property VideoPlayerState st: null
@@ -34,13 +36,15 @@ Item {
         return null
     }
 
-    // Media order reads the same in every language: a right-to-left layout
-    // moves the group, not the buttons within it.
+    // Read from the right the buttons run from the right: the two halves
+    // trade sides and each lays its buttons out from the play/pause button
+    // outward. The places are set here, so mirroring stays off inside.
+    readonly property bool mirrored: Qt.application.layoutDirection === Qt.RightToLeft
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
 
     implicitHeight: playSize + (tv ? 16 : 0)
-    implicitWidth: tv ? leftHalf.width + 8 + playSize + 8 + rightHalf.width : 2 * (sideSize + seekSize + 2 * gap) + playSize
+    implicitWidth: tv ? backHalf.width + 8 + playSize + 8 + onHalf.width : 2 * (sideSize + seekSize + 2 * gap) + playSize
 
     component TransportButton: OsdButton {
         tv: root.tv
@@ -48,19 +52,23 @@ Item {
         showTooltip: root.tooltips
     }
 
-    // Left half aligned to its right end, right half to its left end.
+    // The half before play/pause (previous, seek back) and the half after it
+    // (seek forward, next), each running outward from play/pause.
+    readonly property Item startHalf: mirrored ? onHalf : backHalf
     Row {
-        id: leftHalf
+        id: backHalf
         spacing: root.gap
         anchors.verticalCenter: playPause.verticalCenter
-        x: root.tv ? 0 : playPause.x - width - root.gap
-        layoutDirection: Qt.LeftToRight
+        x: root.mirrored ? playPause.x + playPause.width + (root.tv ? 8 : root.gap)
+                         : (root.tv ? 0 : playPause.x - width - root.gap)
+        layoutDirection: root.mirrored ? Qt.RightToLeft : Qt.LeftToRight
         TransportButton {
             id: previous
             objectName: "previousButton"
             anchors.verticalCenter: parent.verticalCenter
             buttonSize: root.sideSize; iconSize: root.sideIcon
-            icon: "skip_previous"
+            // Its bar points outward, to the row's start edge.
+            icon: root.mirrored ? "skip_next" : "skip_previous"
             label: root.controls ? root.controls.previousTooltip : ""
             focusTarget: PlayerFocus.TransportFirst
             onActivated: root.controls.press("previous")
@@ -79,7 +87,7 @@ Item {
     TransportButton {
         id: playPause
         objectName: "playPauseButton"
-        x: root.tv ? leftHalf.width + 8 : (root.width - width) / 2
+        x: root.tv ? root.startHalf.width + 8 : (root.width - width) / 2
         y: root.tv ? 8 : 0
         buttonSize: root.playSize; iconSize: root.playIcon
         // A lost stream shows its stall, not a pause the viewer did not ask for.
@@ -89,10 +97,12 @@ Item {
         onActivated: root.controls.press("playPause")
     }
     Row {
-        id: rightHalf
+        id: onHalf
         spacing: root.gap
         anchors.verticalCenter: playPause.verticalCenter
-        x: playPause.x + playPause.width + (root.tv ? 8 : root.gap)
+        x: root.mirrored ? (root.tv ? 0 : playPause.x - width - root.gap)
+                         : playPause.x + playPause.width + (root.tv ? 8 : root.gap)
+        layoutDirection: root.mirrored ? Qt.RightToLeft : Qt.LeftToRight
         TransportButton {
             id: seekForward
             objectName: "skipForwardButton"
@@ -108,7 +118,7 @@ Item {
             objectName: "nextButton"
             anchors.verticalCenter: parent.verticalCenter
             buttonSize: root.sideSize; iconSize: root.sideIcon
-            icon: "skip_next"
+            icon: root.mirrored ? "skip_previous" : "skip_next"
             label: root.controls ? root.controls.nextTooltip : ""
             focusTarget: PlayerFocus.TransportLast
             onActivated: root.controls.press("next")

@@ -404,19 +404,17 @@ std::optional<PlayerFocusStop> OsdControls::tvFocusMove(PlayerFocusStop from, in
     const bool left = DpadKeys::isLeftKey(key);
     if (!left && !DpadKeys::isRightKey(key))
         return std::nullopt;
-    // The buttons as the screen shows them from left to right. The transport
-    // keeps media order in every language; a right-to-left layout puts it at
-    // the right end with the secondary row, mirrored, to its left.
+    // The buttons as the screen shows them from left to right: the transport
+    // then the secondary row, all of it mirrored in a right-to-left layout
+    // ("previous" at the right edge, the row's last button at the left).
     const bool mirrored = direction == Qt::RightToLeft;
     QList<PlayerFocusStop> screen;
     for (PlayerFocus stop : kTransportStops)
         screen.append({stop});
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        if (mirrored)
-            screen.prepend({PlayerFocus::SecondaryButton, int(i)});
-        else
-            screen.append({PlayerFocus::SecondaryButton, int(i)});
-    }
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        screen.append({PlayerFocus::SecondaryButton, int(i)});
+    if (mirrored)
+        std::reverse(screen.begin(), screen.end());
     const qsizetype at = screen.indexOf(from);
     if (at < 0) // the seek bar has keys of its own
         return std::nullopt;

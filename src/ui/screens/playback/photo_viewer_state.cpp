@@ -123,18 +123,19 @@ void PhotoViewerState::toggleControls()
     scheduleHideControls();
 }
 
-bool PhotoViewerState::handleKey(int key, bool autoRepeat)
+bool PhotoViewerState::handleKey(int key, bool autoRepeat, bool mirrored)
 {
     if (m_items.isEmpty())
         return false;
     switch (key) {
     case Qt::Key_Left:
-        if (canBrowse())
-            previous();
-        return true;
     case Qt::Key_Right:
-        if (canBrowse())
-            next();
+        if (canBrowse()) {
+            if ((key == Qt::Key_Right) != mirrored)
+                next();
+            else
+                previous();
+        }
         return true;
     case Qt::Key_Escape:
     case Qt::Key_Back:

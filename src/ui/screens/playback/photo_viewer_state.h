@@ -79,10 +79,11 @@ public:
     // A tap: hides a shown overlay at once, shows a hidden one for 4 s.
     Q_INVOKABLE void toggleControls();
     // A key that reached the page (no button took it): Left and Right step
-    // through the folder, overlay shown or not; any other key but Back shows
-    // a hidden overlay, where a remote has nothing else to press. True when
-    // the key was used.
-    Q_INVOKABLE bool handleKey(int key, bool autoRepeat);
+    // through the folder, overlay shown or not, each toward the button it
+    // points at (in a mirrored layout "next" stands at the left, so Left
+    // goes on); any other key but Back shows a hidden overlay, where a
+    // remote has nothing else to press. True when the key was used.
+    Q_INVOKABLE bool handleKey(int key, bool autoRepeat, bool mirrored = false);
 
 signals:
     void loadingChanged();

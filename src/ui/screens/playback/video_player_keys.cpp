@@ -241,15 +241,15 @@ KeyResult VideoPlayerKeys::handleTvKey(const DpadKeyInput &input)
     const int key = input.key;
     const bool left = DpadKeys::isLeftKey(key);
     const bool right = DpadKeys::isRightKey(key);
-    // Focus moves follow the screen: a right-to-left layout shows the prompts
-    // at the left and their buttons mirrored, the transport (in media order)
-    // at the right end of the bottom row. `towardEnd` points from the
-    // transport along the row to the prompts, `towardStart` back.
+    // Focus moves follow the screen: a right-to-left layout mirrors the
+    // bottom row and the prompts, "previous" at the right edge and "next"
+    // beside the secondary row. `towardEnd` points from the transport along
+    // the row to the prompts, `towardStart` back.
     const bool mirrored = QGuiApplication::layoutDirection() == Qt::RightToLeft;
     const bool towardEnd = mirrored ? left : right;
     const bool towardStart = mirrored ? right : left;
-    const PlayerFocus innerEdge = mirrored ? PlayerFocus::TransportFirst : PlayerFocus::TransportLast;
-    const PlayerFocus outerEdge = mirrored ? PlayerFocus::TransportLast : PlayerFocus::TransportFirst;
+    const PlayerFocus innerEdge = PlayerFocus::TransportLast;
+    const PlayerFocus outerEdge = PlayerFocus::TransportFirst;
     if (m_screen.videoPrompts().nextUpVisible() && towardStart) {
         if (m_screen.focusPlacement()->focusedTarget() == PlayerFocus::NextUpDismiss)
             m_screen.focusPlacement()->request(PlayerFocus::NextUpPlay);
