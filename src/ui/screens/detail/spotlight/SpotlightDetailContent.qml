@@ -270,8 +270,14 @@ FocusScope {
                 contentWidth: cardRow.width + 2 * pageModel.stripPadding
                 interactive: pageModel.stripScrolls && !root.tv
                 clip: false
-                // Right to left, the first card stands at the right end.
-                onContentWidthChanged: if (root.rightToLeft) contentX = Math.max(0, contentWidth - width)
+                // The strip opens at its first card: at the right end in right to left.
+                function showStart() { contentX = root.rightToLeft ? Math.max(0, contentWidth - width) : 0 }
+                onContentWidthChanged: showStart()
+                onWidthChanged: showStart()
+                Connections {
+                    target: root
+                    function onRightToLeftChanged() { stripView.showStart() }
+                }
 
                 Row {
                     id: cardRow
