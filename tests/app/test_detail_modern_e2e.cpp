@@ -348,6 +348,34 @@ private slots:
                  qPrintable(QStringLiteral("the grown card's top at %1, its name down to %2")
                                 .arg(grownTop)
                                 .arg(season->property("labelHeight").toDouble())));
+        // The season the viewer is in is marked, yet only the card the keys
+        // are on shows a frame, wherever they go along the seasons.
+        QQuickItem *grid = findNamedItem(content(), QStringLiteral("modernSeasonGrid"));
+        QVERIFY(grid);
+        const auto cards = [grid] {
+            QList<QQuickItem *> out;
+            const QQuickItem *inside = grid->property("contentItem").value<QQuickItem *>();
+            for (QQuickItem *card : inside ? inside->childItems() : QList<QQuickItem *>())
+                if (card->property("current").isValid() && card->isVisible())
+                    out << card;
+            return out;
+        };
+        bool currentUnfocused = false;
+        const qsizetype seasons = cards().size();
+        QVERIFY(seasons >= 2);
+        for (qsizetype step = 0; step < seasons; ++step) {
+            if (step > 0) {
+                const QString from = focusedName();
+                key(Qt::Key_Right);
+                QTRY_VERIFY(focusedName() != from);
+                QVERIFY2(focusedName().startsWith(u"modernSeason_"), qPrintable(focusedName()));
+            }
+            settleFrames(m_window);
+            QTRY_VERIFY2(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)));
+            for (QQuickItem *card : cards())
+                currentUnfocused = currentUnfocused || (card->property("current").toBool() && !card->property("focused").toBool());
+        }
+        QVERIFY2(currentUnfocused, "the current season was never seen beside the focused card");
         key(Qt::Key_Up);
         QTRY_COMPARE(focusedName(), QStringLiteral("modernTab_0"));
 

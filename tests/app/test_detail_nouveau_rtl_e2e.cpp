@@ -269,6 +269,37 @@ private slots:
         backToHome();
     }
 
+    // A started film's main button shows the share played as a bar that
+    // fills from the start edge: from the right in right to left.
+    void resumeBarFillsFromTheStartEdge()
+    {
+        if (QGuiApplication::layoutDirection() != Qt::RightToLeft) {
+            setLanguage(language());
+            QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::RightToLeft, 10000);
+        }
+        const std::string id = "0e5e0e5e0e5e0e5e0e5e0e5e0e5e0fa1";
+        m_server->putItems(nlohmann::json::array(
+            {{{"Id", id}, {"Name", "Half Tide"}, {"Type", "Movie"}, {"MediaType", "Video"},
+              {"ServerId", m_server->serverId().toStdString()}, {"RunTimeTicks", 6000000000LL},
+              {"UserData", {{"Played", false}, {"PlaybackPositionTicks", 1500000000LL}}},
+              {"MediaSources", nlohmann::json::array({{{"Id", id}, {"Container", "mp4"}, {"Path", "/media/Half Tide.mp4"}}})}}}));
+        openPage(QString::fromStdString(id), QStringLiteral("Half Tide"));
+        if (QTest::currentTestFailed())
+            return;
+        QQuickItem *fill = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((fill = named(QStringLiteral("nouveauPrimaryProgressFill"))) && fill->isVisible()
+                                     && fill->width() > 0,
+                                 10000);
+        const QRectF bar = boxInScene(fill->parentItem());
+        const QRectF played = boxInScene(fill);
+        // A quarter played, standing at the bar's right end.
+        QVERIFY2(std::abs(played.right() - bar.right()) <= 1 && std::abs(played.width() - bar.width() / 4) <= 2,
+                 qPrintable(QStringLiteral("played %1..%2 of the bar %3..%4")
+                                .arg(played.left()).arg(played.right()).arg(bar.left()).arg(bar.right())));
+        shot(QStringLiteral("resume"));
+        backToHome();
+    }
+
     // The series' rail opens on its third episode, the first unwatched,
     // standing at the rail's right end; Down through the season selector
     // enters the rail there.

@@ -12,6 +12,7 @@
 #include "home_card_walk.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
+#include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_page.h"
 #include "ui/screens/detail/spotlight/spotlight_detail_page.h"
@@ -21,9 +22,11 @@
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
 #include "quick_items.h"
+#include "screen_sweep_checks.h"
 #include "session_fakes/session_fakes.h"
 #include "test_registry.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -39,6 +42,25 @@ using namespace tarvo::test;
 namespace {
 
 const QString kSpotlightSeries = QStringLiteral("f2ba00456a61250f2471f6ffd9cc2b48"); // Deep Field
+const QString kSpotlightFilm = QStringLiteral("7f1d9e8d71032caa3e17b410dfda7071"); // Atlas of Clouds: logo, tagline
+
+// What a viewer sees of a part: a text's letters, a logo's picture as it
+// is fitted in its box, else the part's box; in the window.
+QRectF seenBox(QQuickItem *item)
+{
+    if (item->inherits("QQuickText"))
+        return drawnTextBox(item);
+    for (QQuickItem *child : item->childItems()) {
+        if (!child->inherits("QQuickImage"))
+            continue;
+        const qreal painted = child->property("paintedWidth").toReal();
+        const int alignment = child->property("horizontalAlignment").toInt();
+        const qreal x = alignment & Qt::AlignRight ? child->width() - painted
+                        : alignment & Qt::AlignHCenter ? (child->width() - painted) / 2 : 0;
+        return child->mapRectToScene(QRectF(x, 0, painted, child->height()));
+    }
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
 
 } // namespace
 
@@ -490,6 +512,76 @@ private slots:
             (void)QTest::qWaitFor([&] { return router().path() == u"/home"; }, 3000);
         }
         QCOMPARE(router().path(), QStringLiteral("/home"));
+    }
+
+    // A film's page in Hebrew stands as the mirror of its English page: the
+    // tagline, the logo's picture, the overview, the play button, the hero
+    // and the strip of cards are as far from the right as they were from
+    // the left; the logo stands in place of the text title.
+    void filmPageMirrorsInRightToLeft()
+    {
+        const auto language = [this](const QString &name) {
+            awaitTask(m_guest.registry().get<UserPreferences>()->set(UserPreferences::languageOverride, name));
+        };
+        const auto english = qScopeGuard([&] {
+            language(QString());
+            (void)QTest::qWaitFor([] { return QGuiApplication::layoutDirection() == Qt::LeftToRight; }, 10000);
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::LeftToRight, 10000);
+        router().push(Destinations::item(kSpotlightFilm));
+        waitForPage(kSpotlightFilm);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList parts{QStringLiteral("spotlightTagline"), QStringLiteral("spotlightLogo"),
+                                QStringLiteral("spotlightOverview"), QStringLiteral("detailPlayButton"),
+                                QStringLiteral("spotlightHero"), QStringLiteral("spotlightStrip"),
+                                QStringLiteral("spotlightCard_") + pageModel()->cardSpecs().value(0).id};
+        const auto boxes = [&] {
+            QHash<QString, QRectF> out;
+            QQuickItem *c = content();
+            for (const QString &name : parts) {
+                QQuickItem *item = c ? findVisibleNamedItem(c, name) : nullptr;
+                if (item && item->width() > 0)
+                    out.insert(name, seenBox(item));
+            }
+            return out;
+        };
+        const auto logoShown = [&] {
+            QQuickItem *logo = content() ? findVisibleNamedItem(content(), QStringLiteral("spotlightLogo")) : nullptr;
+            return logo && logo->property("status").toInt() == 1; // Image.Ready
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(logoShown() && boxes().size() == parts.size(), 20000);
+        QVERIFY(!findVisibleNamedItem(content(), QStringLiteral("spotlightTitle")));
+        settleFrames(m_window);
+        const QHash<QString, QRectF> leftToRight = boxes();
+        QVERIFY(leftToRight.value(QStringLiteral("spotlightTagline")).left() < m_window->width() / 4.0);
+        shot(QStringLiteral("film-ltr"));
+
+        language(QStringLiteral("he"));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::RightToLeft, 10000);
+        const double width = m_window->width();
+        const auto placed = [&](const QString &part, QString &why) {
+            const QRectF ltr = leftToRight.value(part);
+            const QRectF rtl = boxes().value(part);
+            why = QStringLiteral("%1 at %2..%3, its mirror at %4..%5")
+                      .arg(part)
+                      .arg(rtl.left())
+                      .arg(rtl.right())
+                      .arg(width - ltr.right())
+                      .arg(width - ltr.left());
+            // Its start edge as far from the right as it stood from the left.
+            return !rtl.isEmpty() && std::abs(rtl.right() - (width - ltr.left())) <= 2
+                   && std::abs(rtl.top() - ltr.top()) <= 2;
+        };
+        for (const QString &part : parts) {
+            QString why;
+            QTRY_VERIFY2_WITH_TIMEOUT(placed(part, why), qPrintable(why), 10000);
+        }
+        shot(QStringLiteral("film-rtl"));
+        for (int i = 0; i < 4 && router().path() != u"/home"; ++i) {
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([&] { return router().path() == u"/home"; }, 3000);
+        }
     }
 };
 

@@ -148,6 +148,8 @@ private slots:
         QTest::newRow("film at 65 minutes") << "Movie" << "Video" << 65 * 60'000LL << false << "Resume from 1h 5m" << true;
         QTest::newRow("episode at 42 minutes") << "Episode" << "Video" << 42 * 60'000LL << false << "Resume from 42m" << true;
         QTest::newRow("episode at 59:59") << "Episode" << "Video" << 59 * 60'000LL + 59'000 << false << "Resume from 59m" << true;
+        // Under a minute in, whole minutes still: the start is offered as resumed.
+        QTest::newRow("film at 45 seconds") << "Movie" << "Video" << 45'000LL << false << "Resume from 0m" << true;
         QTest::newRow("photo") << "Photo" << "Photo" << 0LL << false << "View" << false;
         QTest::newRow("book in progress") << "Book" << "Book" << 60'000LL << false << "Resume Reading" << true;
         QTest::newRow("book") << "Book" << "Book" << 0LL << false << "Read" << false;

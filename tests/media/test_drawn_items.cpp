@@ -945,32 +945,51 @@ private slots:
         QCOMPARE(opened, can ? 2 : 0);
     }
 
-    // A wrapping row: each entry after the one before, 8 apart, until one
-    // does not fit, which starts the next line 8 under the tallest of its
-    // line; an entry wider than the row still has a line of its own.
+    // A wrapping row: each entry after the one before, 8 apart and after a
+    // separator, until one does not fit, which starts the next line 8 under
+    // the tallest of its line with no separator before it; an entry wider
+    // than the row still has a line of its own.
     void factsRowLayout_data()
     {
         QTest::addColumn<QList<QSizeF>>("sizes");
+        QTest::addColumn<qreal>("separator");
         QTest::addColumn<QList<QRectF>>("boxes");
+        QTest::addColumn<QList<bool>>("separated");
         QTest::addColumn<qreal>("height");
-        QTest::newRow("none") << QList<QSizeF>{} << QList<QRectF>{} << 0.0;
-        QTest::newRow("one line") << QList<QSizeF>{{40, 20}, {60, 24}}
-                                  << QList<QRectF>{{0, 0, 40, 20}, {48, 0, 60, 24}} << 24.0;
+        QTest::newRow("none") << QList<QSizeF>{} << 0.0 << QList<QRectF>{} << QList<bool>{} << 0.0;
+        QTest::newRow("one line") << QList<QSizeF>{{40, 20}, {60, 24}} << 0.0
+                                  << QList<QRectF>{{0, 0, 40, 20}, {48, 0, 60, 24}} << QList<bool>{false, true} << 24.0;
         QTest::newRow("wrapped under the tallest")
-            << QList<QSizeF>{{100, 20}, {100, 24}, {100, 20}}
-            << QList<QRectF>{{0, 0, 100, 20}, {108, 0, 100, 24}, {0, 32, 100, 20}} << 52.0;
-        QTest::newRow("just fits") << QList<QSizeF>{{146, 20}, {100, 20}}
-                                   << QList<QRectF>{{0, 0, 146, 20}, {154, 0, 100, 20}} << 20.0;
+            << QList<QSizeF>{{100, 20}, {100, 24}, {100, 20}} << 0.0
+            << QList<QRectF>{{0, 0, 100, 20}, {108, 0, 100, 24}, {0, 32, 100, 20}} << QList<bool>{false, true, false}
+            << 52.0;
+        QTest::newRow("just fits") << QList<QSizeF>{{146, 20}, {100, 20}} << 0.0
+                                   << QList<QRectF>{{0, 0, 146, 20}, {154, 0, 100, 20}} << QList<bool>{false, true}
+                                   << 20.0;
         QTest::newRow("wider than the row")
-            << QList<QSizeF>{{300, 20}, {50, 20}} << QList<QRectF>{{0, 0, 300, 20}, {0, 28, 50, 20}} << 48.0;
+            << QList<QSizeF>{{300, 20}, {50, 20}} << 0.0 << QList<QRectF>{{0, 0, 300, 20}, {0, 28, 50, 20}}
+            << QList<bool>{false, false} << 48.0;
+        QTest::newRow("separator between two of a line")
+            << QList<QSizeF>{{100, 20}, {100, 20}} << 10.0 << QList<QRectF>{{0, 0, 100, 20}, {108, 0, 110, 20}}
+            << QList<bool>{false, true} << 20.0;
+        // The separator's width decides the wrap, and the wrapped entry
+        // starts its line bare (a separator left alone at the start read as
+        // a stray mark).
+        QTest::newRow("wrapped by its separator, none at the line start")
+            << QList<QSizeF>{{100, 20}, {140, 20}, {60, 20}} << 10.0
+            << QList<QRectF>{{0, 0, 100, 20}, {0, 28, 140, 20}, {148, 28, 70, 20}} << QList<bool>{false, false, true}
+            << 48.0;
     }
     void factsRowLayout()
     {
         QFETCH(QList<QSizeF>, sizes);
+        QFETCH(qreal, separator);
         QFETCH(QList<QRectF>, boxes);
+        QFETCH(QList<bool>, separated);
         QFETCH(qreal, height);
-        const FactsRowLayout layout = tarvo::factsRowLayout(sizes, 254);
+        const FactsRowLayout layout = tarvo::factsRowLayout(sizes, 254, separator);
         QCOMPARE(layout.entries, boxes);
+        QCOMPARE(layout.separated, separated);
         QCOMPARE(layout.height, height);
     }
 

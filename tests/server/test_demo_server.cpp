@@ -5,6 +5,7 @@
 // request one of the servers' published operations or the plugin's; then
 // the socket (keep-alive, sessions and their commands, user data, SyncPlay),
 // Quick Connect approving by itself, and the second user.
+#include "demo/demo_artwork.h"
 #include "demo/demo_library.h"
 
 #include "api_catalog.h"
@@ -470,6 +471,7 @@ private slots:
     }
 
     // The demo's artwork carries each title: posters of two films differ.
+    // Backdrops carry none.
     void eachTitleHasItsOwnArtwork()
     {
         const json films = call("GET", QStringLiteral("/Items?Recursive=true&IncludeItemTypes=Movie")).data();
@@ -478,6 +480,10 @@ private slots:
             return call("GET", QStringLiteral("/Items/%1/Images/Primary").arg(QString::fromStdString(film["Id"].get<std::string>()))).body;
         };
         QVERIFY(poster(films["Items"][0]) != poster(films["Items"][1]));
+        // A backdrop is a scene without words: a page sets the title (its
+        // logo) over it, at the side its language reads from.
+        QCOMPARE(drawDemoArt(DemoArtKind::backdrop, QStringLiteral("Atlas of Clouds"), {}, QStringLiteral("seed"), {320, 180}),
+                 drawDemoArt(DemoArtKind::backdrop, QStringLiteral("Signal Lost"), {}, QStringLiteral("seed"), {320, 180}));
         // The photo album's picture is a portrait, as its card is: the title drawn in it shows whole.
         const QImage album = QImage::fromData(
             call("GET", QStringLiteral("/Items/%1/Images/Primary").arg(DemoLibrary::idOf(QStringLiteral("photo-album")))).body);

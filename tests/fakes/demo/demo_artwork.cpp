@@ -128,7 +128,7 @@ void drawFigure(QPainter &p, const QSize &size, const Palette &c)
 } // namespace
 
 namespace {
-constexpr int kArtVersion = 4;
+constexpr int kArtVersion = 5;
 } // namespace
 
 QString demoArtFolder(const QString &dataDir) { return QDir(dataDir).filePath(QStringLiteral("art-%1").arg(kArtVersion)); }
@@ -274,8 +274,9 @@ QImage drawDemoArt(DemoArtKind kind, const QString &title, const QString &subtit
         p.setPen(Qt::NoPen);
         p.setBrush(c.deep.darker(160));
         p.drawPath(hills);
-        drawTitle(p, QRect(w / 2, ht / 8, w / 2 - w / 16, ht / 3), title, ht / 9, Qt::AlignRight | Qt::AlignTop,
-                  QColor(255, 255, 255, 90), false);
+        // No words: a page sets its title (the logo) over the backdrop, at
+        // either side by the reading direction, and a title painted into the
+        // picture read as the title drawn twice.
         break;
     }
     case DemoArtKind::portrait:

@@ -2,8 +2,8 @@
 
 // The demo library's artwork: posters, backdrops, thumbnails, logos,
 // library tiles, portraits, album covers and photos, drawn with QPainter
-// with the item's title in it, each item in colours of its own (from its
-// id). Files are kept in the art folder as "<id>-<image type>.png" (photos
+// with the item's title in it (a backdrop, a scene behind a page's own
+// texts, without), each item in colours of its own (from its id). Files are kept in the art folder as "<id>-<image type>.png" (photos
 // ".jpg"); drawing is safe on a worker thread.
 
 #include <QImage>

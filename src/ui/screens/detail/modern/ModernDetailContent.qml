@@ -263,10 +263,14 @@ FocusScope {
                                 source: pageModel.hero.logoUrl
                             }
                             Column {
+                                id: titleColumn
                                 anchors.verticalCenter: parent.verticalCenter
                                 spacing: 8
+                                // Each line at the column's start edge: the right in right to left.
+                                readonly property bool mirrored: LayoutMirroring.enabled
                                 Text {
                                     objectName: "modernTitle"
+                                    x: titleColumn.mirrored ? titleColumn.width - width : 0
                                     visible: pageModel.hero.logoUrl.length === 0
                                     width: Math.min(implicitWidth, hero.width - (badge.visible ? badge.width + 16 : 0)
                                                     - (pageModel.itemType === "Person" ? 142 : 0))
@@ -279,6 +283,7 @@ FocusScope {
                                 }
                                 Text {
                                     objectName: "modernPersonDates"
+                                    x: titleColumn.mirrored ? titleColumn.width - width : 0
                                     visible: text.length > 0
                                     text: pageModel.hero.personDates
                                     textFormat: Text.PlainText
@@ -289,6 +294,7 @@ FocusScope {
                                 }
                                 Text {
                                     objectName: "modernBirthplace"
+                                    x: titleColumn.mirrored ? titleColumn.width - width : 0
                                     visible: text.length > 0
                                     text: pageModel.hero.birthplace
                                     textFormat: Text.PlainText

@@ -4,7 +4,7 @@ import TarvoTV.Design
 
 // The seasons tab: the series' seasons as 2:3 cards in rows (as many as the
 // width holds), each under its name in capitals; the season the viewer is
-// in has an accent border, and a card shows its episode count and the
+// in has a faint accent border, and a card shows its episode count and the
 // watched or unplayed badge, and the request service's status of the season
 // as a dot. Select opens the season; Up on the top row
 // goes back to the tab bar.
@@ -24,7 +24,9 @@ FocusScope {
         id: cardLook
         labelColor: Theme.withOpacity("white", 0.7)
         focusColor: FocusTheme.focusBorderColor
-        currentColor: Theme.isNeonPulse ? "#FF00FFFF" : Theme.withOpacity(Theme.colors.accent, 0.7)
+        // The season the viewer is in is marked faintly: a border as strong
+        // as the focus frame read as a second focus wherever the keys were.
+        currentColor: Theme.withOpacity(Theme.isNeonPulse ? "#FF00FFFF" : Theme.colors.accent, 0.3)
         borderColor: Theme.withOpacity(Theme.colors.onSurface, 0.12)
         badgeWatched: Theme.colors.badgeWatched
         badgeUnplayed: Theme.colors.badgeUnplayed

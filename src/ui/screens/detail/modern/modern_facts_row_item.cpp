@@ -33,18 +33,25 @@ qreal lineHeightOf(const QFont &font)
 
 } // namespace
 
-FactsRowLayout factsRowLayout(const QList<QSizeF> &entries, qreal width)
+FactsRowLayout factsRowLayout(const QList<QSizeF> &entries, qreal width, qreal separator)
 {
     FactsRowLayout layout;
     qreal x = 0, y = 0, lineHeight = 0;
-    for (const QSizeF &size : entries) {
-        if (x > 0 && x + size.width() > width) {
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QSizeF &size = entries.at(i);
+        // A separator stands between two entries of one line, never at a
+        // line's start.
+        bool separated = i > 0 && x > 0;
+        if (separated && x + separator + size.width() > width) {
             y += lineHeight + kFactsSpacing;
             x = 0;
             lineHeight = 0;
+            separated = false;
         }
-        layout.entries.append(QRectF(QPointF(x, y), size));
-        x += size.width() + kFactsSpacing;
+        const qreal boxWidth = (separated ? separator : 0) + size.width();
+        layout.entries.append(QRectF(QPointF(x, y), QSizeF(boxWidth, size.height())));
+        layout.separated.append(separated);
+        x += boxWidth + kFactsSpacing;
         lineHeight = std::max(lineHeight, size.height());
     }
     layout.height = entries.isEmpty() ? 0 : y + lineHeight;
@@ -160,8 +167,8 @@ QSizeF ModernFactsRowItem::contentSize(const Entry &entry) const
     return {advanceOf(factFont(), entry.text), lineHeightOf(factFont())};
 }
 
-// Each entry is the separator (after the first), 8, and what it shows; as
-// tall as the separator's line or its badge or pills.
+// Each entry is what it shows, after the separator and 8 when it follows
+// another on its line; as tall as the separator's line or its badge or pills.
 void ModernFactsRowItem::relayout()
 {
     if (!isComponentComplete())
@@ -173,9 +180,9 @@ void ModernFactsRowItem::relayout()
         const Entry &entry = m_entries.at(i);
         const QSizeF content = contentSize(entry);
         const bool boxed = entry.kind == Kind::Status || entry.kind == Kind::SeerrPills;
-        sizes.append({(i > 0 ? separator : 0) + content.width(), std::max(line, boxed ? content.height() : 0)});
+        sizes.append({content.width(), std::max(line, boxed ? content.height() : 0)});
     }
-    m_layout = factsRowLayout(sizes, width());
+    m_layout = factsRowLayout(sizes, width(), separator);
     setImplicitHeight(m_layout.height);
     placePills();
     requestRedraw();
@@ -258,9 +265,10 @@ void ModernFactsRowItem::drawImages(QList<DrawnImage> &images)
     for (qsizetype i = 0; i < m_entries.size() && i < m_layout.entries.size(); ++i) {
         const Entry &entry = m_entries.at(i);
         const QRectF box = m_layout.entries.at(i);
-        if (i > 0)
+        const bool separated = m_layout.separated.value(i);
+        if (separated)
             place(kFactSeparator, font, m_factColor, box.topLeft());
-        const qreal x = box.left() + (i > 0 ? separator : 0);
+        const qreal x = box.left() + (separated ? separator : 0);
         const QSizeF content = contentSize(entry);
         const qreal y = box.top() + (box.height() - content.height()) / 2;
         switch (entry.kind) {

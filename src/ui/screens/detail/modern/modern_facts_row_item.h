@@ -27,14 +27,17 @@ class QAbstractItemModel;
 namespace tarvo {
 
 // Where the entries of a wrapping row lie (laid out from the left; the item
-// mirrors them): each entry at the end of its line when it fits, else at
-// the start of the next one, 8 apart both ways; a line as tall as its
-// tallest entry, entries at its top.
+// mirrors them): each entry at the end of its line when it fits, after a
+// separator `separator` wide, else at the start of the next one without
+// one, 8 apart both ways; a line as tall as its tallest entry, entries at
+// its top. An entry's box holds the separator before it, when it has one.
 struct FactsRowLayout {
     QList<QRectF> entries;
+    // Whether a separator stands before the entry on its line.
+    QList<bool> separated;
     qreal height = 0;
 };
-FactsRowLayout factsRowLayout(const QList<QSizeF> &entries, qreal width);
+FactsRowLayout factsRowLayout(const QList<QSizeF> &entries, qreal width, qreal separator = 0);
 
 class ModernFactsRowItem : public DrawnItem {
     Q_OBJECT

@@ -132,6 +132,14 @@ void SeasonCardItem::setSubtitle(const QString &subtitle)
 
 // The card grows to the look's focus scale in 120 ms as the grid's focus
 // comes to it, and back as it leaves (also when the look's scale changes).
+// A border more opaque than half reads as a second focus frame.
+bool SeasonCardItem::framed() const
+{
+    const SeasonCardLook fallback;
+    const SeasonCardLook &look = m_look ? *m_look : fallback;
+    return m_focused || (m_current && look.currentColor().alphaF() > 0.5);
+}
+
 void SeasonCardItem::setFocused(bool focused)
 {
     const qreal target = focused ? (m_look ? m_look->focusScale() : 1.02) : 1;

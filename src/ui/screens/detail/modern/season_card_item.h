@@ -63,7 +63,7 @@ signals:
 private:
     QColor m_labelColor = QColor(255, 255, 255, 178);
     QColor m_focusColor = Qt::white;
-    QColor m_currentColor = QColor(0x00, 0xA4, 0xDC);
+    QColor m_currentColor = QColor(0x00, 0xA4, 0xDC, 0x4D);
     QColor m_borderColor = QColor(255, 255, 255, 31);
     QColor m_badgeWatched = QColor(0x2E, 0x7D, 0x32);
     QColor m_badgeUnplayed = QColor(0x00, 0xA4, 0xDC);
@@ -104,8 +104,9 @@ class SeasonCardItem : public DrawnItem {
     Q_PROPERTY(int unwatchedCount READ unwatchedCount WRITE setUnwatchedCount NOTIFY stateChanged FINAL)
     // The grid shows its focus on this card.
     Q_PROPERTY(bool focused READ focused WRITE setFocused NOTIFY stateChanged FINAL)
-    // The card draws its focus frame (its border in the focus colour).
-    Q_PROPERTY(bool framed READ focused NOTIFY stateChanged FINAL)
+    // The card draws a frame: its border in the focus colour, or a current
+    // season's border as strong as a focus frame.
+    Q_PROPERTY(bool framed READ framed NOTIFY stateChanged FINAL)
     Q_PROPERTY(qreal labelHeight READ labelHeight WRITE setLabelHeight NOTIFY geometryChanged FINAL)
     // The card's box under the name, for the ground and artwork under it.
     Q_PROPERTY(qreal cardTop READ cardTop NOTIFY geometryChanged FINAL)
@@ -133,6 +134,7 @@ public:
     void setUnwatchedCount(int count) { setState(m_unwatchedCount, count); }
     bool focused() const { return m_focused; }
     void setFocused(bool focused);
+    bool framed() const;
     qreal labelHeight() const { return m_labelHeight; }
     void setLabelHeight(qreal height);
     qreal cardTop() const { return m_labelHeight + 6; }

@@ -151,7 +151,11 @@ Item {
             y: parent.height - height - (button.phone ? 7 : 8 * button.buttonScale)
             radius: height / 2
             color: button.lit ? Qt.rgba(0, 0, 0, 0.10) : Qt.rgba(1, 1, 1, 0.18)
+            // Filled from the start edge: the right one in right to left.
             Rectangle {
+                objectName: "nouveauPrimaryProgressFill"
+                LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+                anchors.left: parent.left
                 width: parent.width * Math.max(0, Math.min(1, button.progress))
                 height: parent.height
                 radius: parent.radius

@@ -50,18 +50,30 @@ FocusScope {
                                                     : (root.screenModel ? root.screenModel.backdropUrl : "")
         blurSigma: 0
         fadeDuration: 0
-        horizontalAlignment: root.landscape ? Image.AlignRight : Image.AlignHCenter
+        // The picture stands at the end edge, away from the hero.
+        horizontalAlignment: !root.landscape ? Image.AlignHCenter : (root.rightToLeft ? Image.AlignLeft : Image.AlignRight)
         verticalAlignment: root.landscape ? Image.AlignVCenter : Image.AlignTop
         dimAlpha: 0.32
     }
     Rectangle {
+        objectName: "spotlightShade"
         anchors.fill: parent
+        // Darkest behind the hero: from the start edge in landscape.
+        readonly property bool fromRight: root.landscape && root.rightToLeft
         gradient: Gradient {
             orientation: root.landscape ? Gradient.Horizontal : Gradient.Vertical
-            GradientStop { position: 0.0; color: Theme.withOpacity(Theme.colors.background, root.landscape ? 0.58 : 0.09) }
-            GradientStop { position: 0.6; color: Theme.withOpacity(Theme.colors.background, root.landscape ? 0.26 : 0.26) }
-            GradientStop { position: 1.0; color: Theme.withOpacity(Theme.colors.background, root.landscape ? 0 : 0.49) }
+            GradientStop {
+                position: 0.0
+                color: Theme.withOpacity(Theme.colors.background, root.landscape ? 0.58 : 0.09)
+            }
+            GradientStop { position: 0.6; color: Theme.withOpacity(Theme.colors.background, 0.26) }
+            GradientStop {
+                position: 1.0
+                color: Theme.withOpacity(Theme.colors.background, root.landscape ? 0 : 0.49)
+            }
         }
+        // The same shade turned over: a horizontal gradient read from the right.
+        rotation: fromRight ? 180 : 0
     }
 
     Flickable {
@@ -85,13 +97,15 @@ FocusScope {
             Column {
                 id: heroColumn
                 objectName: "spotlightHero"
-                x: root.landscape ? 0 : 20
-                width: parent.width - (root.landscape ? 40 : 40)
+                // 40 px kept at the end edge in landscape.
+                x: root.landscape ? (root.rightToLeft ? 40 : 0) : 20
+                width: parent.width - 40
                 spacing: 8
                 Text {
                     objectName: "spotlightTagline"
                     visible: text.length > 0
                     width: parent.width
+                    horizontalAlignment: Text.AlignLeft // mirrored with the layout, a Latin text too
                     text: root.hero.tagline.toUpperCase()
                     textFormat: Text.PlainText
                     maximumLineCount: 2
@@ -105,6 +119,7 @@ FocusScope {
                     objectName: "spotlightSeriesName"
                     visible: text.length > 0 && root.hero.seriesLogoUrl.length === 0
                     width: parent.width
+                    horizontalAlignment: Text.AlignLeft // mirrored with the layout, a Latin text too
                     text: root.hero.seriesName
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -113,18 +128,20 @@ FocusScope {
                 }
                 LogoView {
                     objectName: "spotlightSeriesLogo"
+                    x: root.rightToLeft ? parent.width - width : 0
                     visible: root.hero.seriesLogoUrl.length > 0
                     maxWidth: root.landscape ? 360 : 260
                     maxHeight: root.landscape ? 90 : 64
-                    horizontalAlignment: Image.AlignLeft
+                    horizontalAlignment: root.rightToLeft ? Image.AlignRight : Image.AlignLeft
                     source: root.hero.seriesLogoUrl
                 }
                 LogoView {
                     objectName: "spotlightLogo"
+                    x: root.rightToLeft ? parent.width - width : 0
                     visible: root.hero.logoUrl.length > 0
                     maxWidth: (root.landscape ? 360 : 260) * (pageModel.desktopScale > 1.1 ? 0.7 : 1)
                     maxHeight: (root.landscape ? 90 : 64) * (pageModel.desktopScale > 1.1 ? 0.7 : 1)
-                    horizontalAlignment: Image.AlignLeft
+                    horizontalAlignment: root.rightToLeft ? Image.AlignRight : Image.AlignLeft
                     source: root.hero.logoUrl
                 }
                 // A person: the round portrait beside the name and dates.
@@ -149,6 +166,7 @@ FocusScope {
                             objectName: "spotlightTitle"
                             visible: root.hero.logoUrl.length === 0
                             width: parent.width
+                            horizontalAlignment: Text.AlignLeft // mirrored with the layout, a Latin text too
                             text: root.hero.title
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
@@ -162,6 +180,7 @@ FocusScope {
                             objectName: "spotlightPersonDates"
                             visible: text.length > 0
                             width: parent.width
+                            horizontalAlignment: Text.AlignLeft // mirrored with the layout
                             text: root.hero.personDates
                             textFormat: Text.PlainText
                             color: Theme.withOpacity(Theme.colors.onBackground, 0.75)
@@ -177,6 +196,7 @@ FocusScope {
                     objectName: "spotlightTechnical"
                     visible: text.length > 0
                     width: parent.width
+                    horizontalAlignment: Text.AlignLeft // mirrored with the layout
                     text: [root.hero.fileSize].concat(root.hero.technicalChips).filter(t => t.length > 0).join("  ·  ")
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
@@ -195,6 +215,7 @@ FocusScope {
                     objectName: "spotlightOverview"
                     visible: root.hero.overview.length > 0
                     width: root.landscape ? Math.min(800, parent.width) : parent.width
+                    x: root.rightToLeft ? parent.width - width : 0
                     text: root.hero.overview
                     collapsedLines: root.screenModel ? root.screenModel.collapsedLines : 4
                     fontSize: Theme.text.bodyMedium.size || 14
@@ -241,15 +262,28 @@ FocusScope {
             Flickable {
                 id: stripView
                 objectName: "spotlightStrip"
+                // Wider than the hero column: it reaches from the start inset
+                // to 40 px before the end edge.
+                x: root.rightToLeft ? parent.width - width : 0
                 width: pageModel.stripWidth
                 height: pageModel.cardHeight + 16
                 contentWidth: cardRow.width + 2 * pageModel.stripPadding
                 interactive: pageModel.stripScrolls && !root.tv
                 clip: false
+                // The strip opens at its first card: at the right end in right to left.
+                function showStart() { contentX = root.rightToLeft ? Math.max(0, contentWidth - width) : 0 }
+                onContentWidthChanged: showStart()
+                onWidthChanged: showStart()
+                Connections {
+                    target: root
+                    function onRightToLeftChanged() { stripView.showStart() }
+                }
 
                 Row {
                     id: cardRow
-                    x: pageModel.stripPadding
+                    // From the start edge: the right one in right to left.
+                    x: root.rightToLeft ? Math.max(stripView.contentWidth, stripView.width) - pageModel.stripPadding - width
+                                        : pageModel.stripPadding
                     y: 8
                     spacing: pageModel.cardSpacing
                     Repeater {
