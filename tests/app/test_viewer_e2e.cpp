@@ -162,6 +162,11 @@ private slots:
         const qreal previousX = page("photoPreviousButton")->mapToScene(QPointF()).x();
         QVERIFY2(rightToLeft ? nextX < previousX : nextX > previousX,
                  qPrintable(QStringLiteral("next at %1, previous at %2").arg(nextX).arg(previousX)));
+        // Each end's icon points outward, towards its own edge.
+        QCOMPARE(page("photoNextButton")->property("icon").toString(),
+                 rightToLeft ? QStringLiteral("skip_previous") : QStringLiteral("skip_next"));
+        QCOMPARE(page("photoPreviousButton")->property("icon").toString(),
+                 rightToLeft ? QStringLiteral("skip_next") : QStringLiteral("skip_previous"));
         const int onward = rightToLeft ? Qt::Key_Left : Qt::Key_Right;
         const int backward = rightToLeft ? Qt::Key_Right : Qt::Key_Left;
         key(onward);

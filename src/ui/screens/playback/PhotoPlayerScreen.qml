@@ -284,7 +284,8 @@ FocusScope {
                     onActiveFocusChanged: if (activeFocus) page.lastFocused = previousButton
                     objectName: "photoPreviousButton"
                     anchors.verticalCenter: parent.verticalCenter
-                    icon: "skip_previous"
+                    // Read from the right the row is mirrored: each end's icon points outward.
+                    icon: LayoutMirroring.enabled ? "skip_next" : "skip_previous"
                     label: L10n.tr.playerTooltipPrevious
                     showTooltip: page.desktop
                     enabled: page.ready && page.st.canBrowse
@@ -309,7 +310,7 @@ FocusScope {
                     onActiveFocusChanged: if (activeFocus) page.lastFocused = nextButton
                     objectName: "photoNextButton"
                     anchors.verticalCenter: parent.verticalCenter
-                    icon: "skip_next"
+                    icon: LayoutMirroring.enabled ? "skip_previous" : "skip_next"
                     label: L10n.tr.next
                     showTooltip: page.desktop
                     enabled: page.ready && page.st.canBrowse
