@@ -377,6 +377,20 @@ inline QQuickItem *mirrorFrameOf(QQuickItem *item)
     return parent;
 }
 
+// Whether `item` follows another shown part in the row or flow it is laid
+// out in.
+inline bool laterInPositioner(const QQuickItem *item)
+{
+    const QQuickItem *parent = item->parentItem();
+    if (!parent || !(parent->inherits("QQuickRow") || parent->inherits("QQuickFlow")))
+        return false;
+    for (const QQuickItem *child : parent->childItems()) {
+        if (child->isVisible() && child->width() > 0)
+            return child != item;
+    }
+    return false;
+}
+
 // The places of the shown items a viewer sees, by their path: a named
 // item by the names above it, an unnamed arrow or chevron by its place in
 // the tree. A path met twice is left out.
@@ -417,6 +431,12 @@ inline QHash<QString, MirrorPlace> mirrorPlaces(QQuickWindow *window)
         QQuickItem *frame = key.isEmpty() ? nullptr : mirrorFrameOf(item);
         while (flexible && frame && frame->inherits("QQuickColumn"))
             frame = mirrorFrameOf(frame);
+        // A later part of a row or a flow stands where the parts before it
+        // end, and their widths differ by language: the row is judged by its
+        // first part's start, a later part in its own box (where its letters
+        // stand in it).
+        if (flexible && frame && frame == item->parentItem() && laterInPositioner(item))
+            frame = item;
         if (frame && !seenPartOf(item, window).isEmpty()) {
             if (places.contains(key))
                 twice.insert(key);
