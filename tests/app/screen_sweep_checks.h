@@ -187,6 +187,41 @@ inline QString partOutside(const QQuickItem *part, const QQuickWindow *window, c
         .arg(window->height());
 }
 
+// A shown text whose letters reach past the window's left or right edge, or
+// past that of a clipping parent, while some of them are in view (a text
+// slid wholly out is hidden, not cut) and what holds it is all in view (a
+// card at the clipped edge of a row, or a marquee's ribbon running through
+// its window, is cut with what holds it); empty when it is whole.
+inline QString textOutside(const QQuickItem *text, const QQuickWindow *window)
+{
+    const QString shown = text->property("text").toString().trimmed();
+    if (shown.isEmpty())
+        return {};
+    const QRectF drawn = drawnTextBox(text);
+    if (drawn.width() < 1 || drawn.height() < 1)
+        return {};
+    const QRectF region = visibleRegionFor(text->parentItem(), window);
+    if (!drawn.intersects(region))
+        return {};
+    const qreal slack = 2;
+    if (drawn.left() >= region.left() - slack && drawn.right() <= region.right() + slack)
+        return {};
+    const QQuickItem *holder = text->parentItem();
+    const QRectF held = holder ? holder->mapRectToScene(QRectF(0, 0, holder->width(), holder->height())) : QRectF();
+    if (held.width() >= 1 && (held.left() < region.left() - slack || held.right() > region.right() + slack))
+        return {};
+    const bool pastWindow = (region.left() <= slack && drawn.left() < -slack)
+                            || (region.right() >= window->width() - slack && drawn.right() > window->width() + slack);
+    return QStringLiteral("text \"%1\" (%2) drawn at x %3 to %4 reaches past %5")
+        .arg(shown.left(32), describeItem(text))
+        .arg(qRound(drawn.left()))
+        .arg(qRound(drawn.right()))
+        .arg(pastWindow ? QStringLiteral("the %1 px window's edge").arg(window->width())
+                        : QStringLiteral("its clipping parent's edge at x %1 to %2")
+                              .arg(qRound(region.left()))
+                              .arg(qRound(region.right())));
+}
+
 // Why a text of a script that joins its letters (Arabic) draws them apart:
 // a part of it set in a fixed-pitch face, the one a font engine may fall
 // back to for a weight the proportional face lacks, gives every letter a
@@ -216,11 +251,20 @@ inline QString tornLetters(const QQuickItem *text)
     return {};
 }
 
+// Whether a flickable's content moves sideways (a row of cards), not only
+// up and down (a page).
+inline bool scrollsSideways(const QQuickItem *flickable)
+{
+    return flickable->property("contentWidth").toReal() > flickable->width() + 1;
+}
+
 // Walks the shown items once: the cut texts, those drawn letter by letter,
-// and the floating parts past the window's edge (a part in a flickable's
-// content scrolls with it: partly out of view is not past the edge).
+// and the floating parts and texts past the window's edge or a clipping
+// parent's (a part in a flickable's content scrolls with it: partly out of
+// view is not past the edge; a text is cut sideways only where its content
+// does not scroll sideways).
 inline void collectViewFaults(QQuickItem *item, const QQuickWindow *window, QStringList &cut, QStringList &outside,
-                              QStringList &torn, bool scrolled = false)
+                              QStringList &torn, bool scrolled = false, bool sideways = false)
 {
     if (!item->isVisible() || item->opacity() <= 0.01)
         return;
@@ -229,16 +273,23 @@ inline void collectViewFaults(QQuickItem *item, const QQuickWindow *window, QStr
         const QString fault = tornLetters(item);
         if (!fault.isEmpty())
             torn << fault;
+        if (!sideways) {
+            const QString past = textOutside(item, window);
+            if (!past.isEmpty())
+                outside << past;
+        }
     }
     if (!scrolled && isFloatingPart(item)) {
         const QString fault = partOutside(item, window, QStringLiteral("part"));
         if (!fault.isEmpty())
             outside << fault;
     }
-    const bool inContent = scrolled || item->inherits("QQuickFlickable");
+    const bool flickable = item->inherits("QQuickFlickable");
+    const bool inContent = scrolled || flickable;
+    const bool movesSideways = sideways || (flickable && scrollsSideways(item));
     const QList<QQuickItem *> children = item->childItems();
     for (QQuickItem *child : children)
-        collectViewFaults(child, window, cut, outside, torn, inContent);
+        collectViewFaults(child, window, cut, outside, torn, inContent, movesSideways);
 }
 
 // The open popups (menus, dialogs of Qt Quick Controls) past the window's edge.
@@ -377,6 +428,20 @@ inline QQuickItem *mirrorFrameOf(QQuickItem *item)
     return parent;
 }
 
+// Whether `item` follows another shown part in the row or flow it is laid
+// out in.
+inline bool laterInPositioner(const QQuickItem *item)
+{
+    const QQuickItem *parent = item->parentItem();
+    if (!parent || !(parent->inherits("QQuickRow") || parent->inherits("QQuickFlow")))
+        return false;
+    for (const QQuickItem *child : parent->childItems()) {
+        if (child->isVisible() && child->width() > 0)
+            return child != item;
+    }
+    return false;
+}
+
 // The places of the shown items a viewer sees, by their path: a named
 // item by the names above it, an unnamed arrow or chevron by its place in
 // the tree. A path met twice is left out.
@@ -417,6 +482,12 @@ inline QHash<QString, MirrorPlace> mirrorPlaces(QQuickWindow *window)
         QQuickItem *frame = key.isEmpty() ? nullptr : mirrorFrameOf(item);
         while (flexible && frame && frame->inherits("QQuickColumn"))
             frame = mirrorFrameOf(frame);
+        // A later part of a row or a flow stands where the parts before it
+        // end, and their widths differ by language: the row is judged by its
+        // first part's start, a later part in its own box (where its letters
+        // stand in it).
+        if (flexible && frame && frame == item->parentItem() && laterInPositioner(item))
+            frame = item;
         if (frame && !seenPartOf(item, window).isEmpty()) {
             if (places.contains(key))
                 twice.insert(key);

@@ -3,14 +3,16 @@
 // opened by its link in each detail layout, the page shows one badge per
 // enabled source in the stored order of the rating sources, the server's
 // community rating among them; on TV and desktop, Rating Sources reached by
-// keys (Integrations, Metadata & Ratings) moves a source with Right, and the
-// page the user returns to shows the new order; in a right-to-left language
+// keys (Integrations, Metadata & Ratings) moves a source with Left and Right
+// (on TV its arrows show those keys), and the page the user returns to shows
+// the new order; in a right-to-left language
 // the row starts at the right. TARVO_E2E_LAYOUT picks the layout (tv,
 // desktop or phone); with TARVO_E2E_SHOTS naming a folder the window is
 // saved at each step.
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
 #include "settings_walk.h"
 #include "ui/navigation/app_router.h"
@@ -25,6 +27,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -213,6 +216,37 @@ private slots:
         press(Qt::Key_Return);
         // The stored sources on top, in their order.
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("ratingSource_metacritic"), 10000);
+        press(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(preferences()->get(UserPreferences::enabledRatings),
+                                  QStringLiteral("imdb,metacritic,stars,tomatoes"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("ratingSource_metacritic"), 5000);
+        if (m_form == QLatin1String("tv")) {
+            // On TV each row shows the keys that move it: an arrow toward
+            // Left (up a place) and one toward Right (down), each named for a
+            // screen reader; the first row has nowhere up to go.
+            QQuickItem *up = nullptr;
+            QQuickItem *down = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((up = findVisibleNamedItem(window()->contentItem(), QStringLiteral("ratingSourceMoveUp_metacritic")))
+                                         && (down = findVisibleNamedItem(window()->contentItem(),
+                                                                         QStringLiteral("ratingSourceMoveDown_metacritic"))),
+                                     5000);
+            QCOMPARE(up->property("icon").toString(), QStringLiteral("arrow_back"));
+            QCOMPARE(down->property("icon").toString(), QStringLiteral("arrow_forward"));
+            // Laid out once the row's hints are placed.
+            QTRY_VERIFY_WITH_TIMEOUT(up->mapToScene(QPointF(up->width(), 0)).x() <= down->mapToScene(QPointF(0, 0)).x(), 5000);
+            for (const auto &[hint, name] : {std::pair{up, currentAppLocalizations().moveUp()},
+                                             std::pair{down, currentAppLocalizations().moveDown()}}) {
+                QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(hint);
+                QVERIFY(accessible);
+                QCOMPARE(accessible->text(QAccessible::Name), name);
+            }
+            QVERIFY(!findVisibleNamedItem(window()->contentItem(), QStringLiteral("ratingSourceMoveUp_imdb")));
+            QVERIFY(findVisibleNamedItem(window()->contentItem(), QStringLiteral("ratingSourceMoveDown_imdb")));
+        }
+        // Left takes it back up, Right down again.
+        press(Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT(preferences()->get(UserPreferences::enabledRatings), kStored, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("ratingSource_metacritic"), 5000);
         press(Qt::Key_Right);
         QTRY_COMPARE_WITH_TIMEOUT(preferences()->get(UserPreferences::enabledRatings),
                                   QStringLiteral("imdb,metacritic,stars,tomatoes"), 5000);

@@ -6,8 +6,8 @@
 // Return and close by Escape; at every stop the window must show exactly one
 // focus frame, on the item that holds the keys, no text cut without an
 // ellipsis and no one-word label of a button or tab shortened at all, no
-// Arabic text drawn letter by letter, no popup, menu or bar past the window's
-// edge at an unchanged window size, no texts of the live TV player drawn over
+// Arabic text drawn letter by letter, no popup, menu, bar or text past the
+// window's edge or a clipping parent's at an unchanged window size, no texts of the live TV player drawn over
 // each other, no English text of a message the language translates and no QML
 // warning; in right-to-left each screen's items, texts and rows stand at the
 // mirror of their left-to-right places, and the focused cards of home's rows

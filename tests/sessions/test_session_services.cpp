@@ -109,6 +109,16 @@ int reachabilityPings(FakeMediaServer &fake)
     return count;
 }
 
+// Connects to `server` as "amy" and keeps the result in `out`.
+QCoro::Task<void> connectInto(EmbyConnectRepository &repository, EmbyConnectServer server,
+                              std::optional<EmbyConnectConnectionResult> *out)
+{
+    // Named, not temporaries of the co_await expression (g++ 12 destroys those twice).
+    const QString user = QStringLiteral("amy");
+    const EmbyConnectAuthSession session{"connect-user-7", {}};
+    *out = co_await repository.connectToServer(user, server, session);
+}
+
 } // namespace
 
 class TestSessionServices : public QObject {
@@ -251,6 +261,38 @@ private slots:
         QCOMPARE(noToken.failure->reason, EmbyConnectFailureReason::invalidExchangeResponse);
         QVERIFY(w.env.store->getServers().isEmpty());
         QVERIFY(!w.sessions->hasSession());
+    }
+
+    // A run ended while a linked server exchanges its key: the late answer,
+    // from the server's address or from its root after a 404 there, touches
+    // none of the run's service, servers, users or session (all gone), and
+    // the connection ends as failed.
+    void aConnectionOutlivedByItsRunTouchesNothing_data()
+    {
+        QTest::addColumn<bool>("addressRefuses");
+        QTest::newRow("the address answers") << false;
+        QTest::newRow("the root answers after the address") << true;
+    }
+    void aConnectionOutlivedByItsRunTouchesNothing()
+    {
+        QFETCH(bool, addressRefuses);
+        ConnectWorld w;
+        QVERIFY(w.start());
+        if (addressRefuses)
+            w.emby.http().addFault("GET", "^/Connect/Exchange$", FakeResponse::text("Not found", 404), 1);
+        const std::shared_ptr<FakeHold> exchange = w.emby.http().hold("GET", QStringLiteral("^/Connect/Exchange$"), 1);
+        std::optional<EmbyConnectConnectionResult> result;
+        QCoro::Task<void> connecting = connectInto(*w.repository, w.linked(w.emby.origin(), {}), &result);
+        QTRY_COMPARE_WITH_TIMEOUT(exchange->arrived(), 1, 10000);
+        w.repository->dispose();
+        w.sessions.reset();
+        w.env.servers.reset();
+        w.service.reset();
+        exchange->releaseAll();
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 20000);
+        QVERIFY(!result->success);
+        QVERIFY(result->failure);
+        QVERIFY(w.env.store->getServers().isEmpty());
     }
 
     // A user who locked their profile gets no session unless the PIN is proved.

@@ -85,24 +85,71 @@ private slots:
         QCOMPARE(texts.constLast(), QString());
     }
 
+    // "Stopping previous playback..." only while a playback is being
+    // stopped: not at a first start, nor after a start that failed, nor
+    // during the start delay that follows the stop.
+    void bringupTexts_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<QStringList>("stopping");
+        const QString loading = QStringLiteral("stoppingPrevious=Loading Stream...");
+        const QString stops = QStringLiteral("stoppingPrevious=Stopping previous playback...");
+        QTest::newRow("nothing played") << QStringLiteral("nothing") << 0 << QStringList{loading};
+        QTest::newRow("after a failed start") << QStringLiteral("failed") << 0 << QStringList{loading};
+        QTest::newRow("a film being opened") << QStringLiteral("opening") << 0 << QStringList{stops};
+        QTest::newRow("a film playing") << QStringLiteral("playing") << 0 << QStringList{stops};
+        QTest::newRow("a film playing, then a start delay") << QStringLiteral("playing") << 1500 << QStringList{stops, loading};
+    }
     void bringupTexts()
     {
+        QFETCH(QString, before);
+        QFETCH(int, delayMs);
+        QFETCH(QStringList, stopping);
         ScreenRig rig;
         rig.manager->setStreamResolver(std::make_shared<FixedStreamResolver>(), std::make_shared<SilentPlayerService>());
-        rig.backend->script(FakePlayerBackend::Outcome::hold);
         VideoPlayerState &state = rig.open();
+        bool firstDone = false;
+        if (before == QLatin1String("failed")) {
+            // The manager may try a start more than once.
+            for (int i = 0; i < 12; ++i)
+                rig.backend->script(FakePlayerBackend::Outcome::fail, QStringLiteral("stream-starved"));
+            finishInto(rig.manager->playItems({film("f1")}), &firstDone);
+            QTRY_VERIFY(firstDone);
+            QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::failed);
+        } else if (before == QLatin1String("opening")) {
+            rig.backend->script(FakePlayerBackend::Outcome::hold);
+            rig.manager->playItems({film("f1")});
+            QTRY_COMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::waitingForReady);
+        } else if (before == QLatin1String("playing")) {
+            rig.backend->script(FakePlayerBackend::Outcome::loadAtOnce);
+            finishInto(rig.manager->playItems({film("f1")}), &firstDone);
+            QTRY_VERIFY(firstDone);
+            QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::ready);
+        }
         QStringList seen;
         // Gone before the list and the rig: the rig's teardown stops playback.
         QObject watcher;
         connect(rig.manager.get(), &PlaybackManager::bringupStateChanged, &watcher, [&](const PlaybackBringupState &s) {
             seen << bringupPhaseName(s.phase) + QLatin1Char('=') + state.loading()->bringupText();
         });
-        rig.manager->playItems({film("f1")});
-        QTRY_COMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::waitingForReady);
-        // A second start stops the first one on the way.
-        rig.manager->playItems({film("f2")});
-        QTRY_VERIFY(seen.contains(QStringLiteral("stoppingPrevious=Stopping previous playback...")));
-        QVERIFY(seen.contains(QStringLiteral("resolving=Loading Stream...")));
+        rig.backend->script(FakePlayerBackend::Outcome::hold);
+        PlayOptions options;
+        options.startDelay = std::chrono::milliseconds(delayMs);
+        rig.manager->playItems({film("f2")}, options);
+        if (delayMs > 0) {
+            QTRY_COMPARE(seen.size(), int(stopping.size()));
+            QTRY_VERIFY(rig.clock->pending() > 0);
+            QCOMPARE(state.loading()->bringupText(), QStringLiteral("Loading Stream..."));
+            rig.clock->advance(delayMs);
+        }
+        QTRY_VERIFY(seen.contains(QStringLiteral("resolving=Loading Stream...")));
+        QStringList stopped;
+        for (const QString &text : std::as_const(seen)) {
+            if (text.startsWith(QLatin1String("stoppingPrevious=")))
+                stopped << text;
+        }
+        QCOMPARE(stopped, stopping);
     }
 
     // A failed start: the message once per 3 s, the stream-lost codes as

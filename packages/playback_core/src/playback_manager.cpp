@@ -417,12 +417,20 @@ QCoro::Task<void> PlaybackManager::playItems(QList<QueueEntry> items, PlayOption
         co_return;
     }
 
-    publish(PlaybackBringupState{PlaybackBringupPhase::stoppingPrevious, std::nullopt, items[startIndex].id(),
-                                 m_backend ? m_backend->name() : QString(), {}, {}});
+    PlaybackBringupState stopping{PlaybackBringupPhase::stoppingPrevious, std::nullopt, items[startIndex].id(),
+                                  m_backend ? m_backend->name() : QString(), {}, {}};
+    // Only an item that plays, or is being opened, has a playback to stop.
+    stopping.stopsPlayback = m_playing.has_value() || m_itemUp || m_heldEnd;
+    publish(stopping);
     co_await stopCurrentItem(true);
     if (!ticket)
         co_return;
     if (options.startDelay > std::chrono::milliseconds::zero()) {
+        // The wait that follows stops nothing.
+        if (stopping.stopsPlayback) {
+            stopping.stopsPlayback = false;
+            publish(stopping);
+        }
         co_await m_clock->after(options.startDelay);
         if (!ticket)
             co_return;

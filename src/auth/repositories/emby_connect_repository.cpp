@@ -19,6 +19,9 @@ EmbyConnectFailure connectFailure(EmbyConnectFailureReason reason, std::optional
 
 EmbyConnectConnectionResult connectionFailed(EmbyConnectFailure failure) { return {std::nullopt, std::move(failure)}; }
 
+// What a step answers once the run ended under it.
+EmbyConnectFailure runEnded() { return connectFailure(EmbyConnectFailureReason::unknown); }
+
 } // namespace
 
 EmbyConnectRepository::EmbyConnectRepository(EmbyConnectService &service, ServerRepository &servers,
@@ -69,7 +72,12 @@ QCoro::Task<EmbyConnectAuthResult> EmbyConnectRepository::authenticateAndLoadSer
 
 QCoro::Task<EmbyConnectAuthResult> EmbyConnectRepository::signIn(QString nameOrEmail, QString password)
 {
+    const FlowTicket alive = m_lifetime.join();
+    if (!alive)
+        co_return EmbyConnectAuthResult{std::nullopt, runEnded()};
     const EmbyConnectAuthResponse response = co_await m_service.authenticate(nameOrEmail, password);
+    if (!alive)
+        co_return EmbyConnectAuthResult{std::nullopt, runEnded()};
     co_return co_await loadServers(response);
 }
 
@@ -92,8 +100,9 @@ QCoro::Task<EmbyConnectConnectionResult> EmbyConnectRepository::connectToServer(
     const QStringList candidates = server.candidateAddresses();
     if (candidates.isEmpty())
         co_return connectionFailed(connectFailure(EmbyConnectFailureReason::noReachableAddress));
+    const FlowTicket alive = m_lifetime.join();
     EmbyConnectConnectionResult last = connectionFailed(connectFailure(EmbyConnectFailureReason::unknown));
-    for (int i = 0; i < candidates.size(); ++i) {
+    for (int i = 0; i < candidates.size() && alive; ++i) {
         last = co_await tryCandidate(userName, server.accessKey, session.connectUserId, candidates.at(i));
         if (last.success)
             break;
@@ -104,9 +113,12 @@ QCoro::Task<EmbyConnectConnectionResult> EmbyConnectRepository::connectToServer(
 QCoro::Task<EmbyConnectConnectionResult> EmbyConnectRepository::tryCandidate(QString userName, QString accessKey,
                                                                              QString connectUserId, QString candidate)
 {
+    const FlowTicket alive = m_lifetime.join();
     std::exception_ptr error;
     try {
         const EmbyConnectExchangeResult exchange = co_await m_service.exchange(accessKey, connectUserId, candidate);
+        if (!alive)
+            co_return connectionFailed(runEnded());
         co_return co_await storeAndSwitch(userName, exchange);
     } catch (const std::exception &) {
         error = std::current_exception();
@@ -119,7 +131,10 @@ QCoro::Task<EmbyConnectConnectionResult> EmbyConnectRepository::storeAndSwitch(Q
 {
     if (exchange.localUserId.isEmpty() || exchange.accessToken.isEmpty())
         co_return connectionFailed(connectFailure(EmbyConnectFailureReason::invalidExchangeResponse));
+    const FlowTicket alive = m_lifetime.join();
     const std::optional<Server> server = co_await m_servers.addServer(exchange.baseUrl);
+    if (!alive)
+        co_return connectionFailed(runEnded());
     if (!server)
         co_return connectionFailed(
             connectFailure(EmbyConnectFailureReason::unableToConnectServer, std::nullopt, exchange.baseUrl));
@@ -134,6 +149,8 @@ QCoro::Task<EmbyConnectConnectionResult> EmbyConnectRepository::storeAndSwitch(Q
     user.canManageSubtitles = false;
     user.canManageCollections = false;
     co_await m_store.putUser(user);
+    if (!alive)
+        co_return connectionFailed(runEnded());
     co_return co_await switchUnlessRefused(userName, user.serverId, user);
 }
 
@@ -147,6 +164,7 @@ QCoro::Task<EmbyConnectConnectionResult> EmbyConnectRepository::switchUnlessRefu
 {
     // A user who locked their profile with a PIN proves it before the session
     // opens; a refused or cancelled PIN leaves the user stored but signed out.
+    const FlowTicket alive = m_lifetime.join();
     if (hasPinLock(user.id)) {
         bool allowed = false;
         if (m_pinPrompt) {
@@ -156,6 +174,8 @@ QCoro::Task<EmbyConnectConnectionResult> EmbyConnectRepository::switchUnlessRefu
                 allowed = false;
             }
         }
+        if (!alive)
+            co_return connectionFailed(runEnded());
         if (!allowed)
             co_return EmbyConnectConnectionResult{EmbyConnectConnectionSuccess{serverId, false}, std::nullopt};
     }

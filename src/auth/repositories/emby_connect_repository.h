@@ -3,6 +3,8 @@
 #include "auth/models/server.h"
 #include "auth/services/emby_connect_service.h"
 
+#include <async_support/flow_guard.h>
+
 #include <QCoroTask>
 #include <QList>
 #include <QString>
@@ -61,6 +63,8 @@ struct EmbyConnectConnectionResult {
 // The two user-facing steps of Emby Connect: sign in and list the linked
 // servers, then enter one of them (token exchange, server and user stored,
 // session switched). Never throws; every failure becomes an EmbyConnectFailure.
+// Once disposed of (the run that owns the servers, the users and the session
+// ended), a step still waiting on an answer ends there without touching them.
 class EmbyConnectRepository {
 public:
     // Asks the stored user's sign-in PIN; true when it was entered correctly.
@@ -72,6 +76,9 @@ public:
     // A user whose PIN lock is on is switched to only after this prompt says
     // yes; without a prompt such a user is stored but not signed in.
     void setPinPrompt(PinPrompt prompt) { m_pinPrompt = std::move(prompt); }
+    // The end of the run: the service, the servers, the store and the
+    // sessions may go now.
+    void dispose() { m_lifetime.close(); }
 
     QCoro::Task<EmbyConnectAuthResult> authenticateAndLoadServers(QString nameOrEmail, QString password);
     QCoro::Task<EmbyConnectConnectionResult> connectToServer(QString userName, EmbyConnectServer server,
@@ -95,6 +102,7 @@ private:
     SessionRepository &m_sessions;
     PreferenceStore *m_pinStore;
     PinPrompt m_pinPrompt;
+    FlowGeneration m_lifetime;
 };
 
 } // namespace tarvo

@@ -271,18 +271,25 @@ QCoro::Task<EmbyConnectExchangeResult> EmbyConnectService::exchange(QString acce
 {
     const ClientCloser closer{connectClient(QString())};
     const QList<QUrl> uris = exchangeUris(serverAddress);
+    // Read before the first answer: nothing of the service is read once the
+    // exchange waits (the run may end meanwhile).
+    const QByteArray application = applicationHeader().toUtf8();
+    const QByteArray authorization = buildServerAuthorizationHeader(m_device, QString::fromLatin1(kEmbyAuthScheme)).toUtf8();
     ExchangeAttempts attempts;
-    const HttpOutcome first = co_await exchangeAt(closer.client, uris.at(0), accessKey, connectUserId);
+    const HttpOutcome first =
+        co_await exchangeAt(closer.client, uris.at(0), accessKey, connectUserId, application, authorization);
     attempts.take(first, uris.at(0));
     if (attempts.result)
         co_return attempts.resultOrThrow();
-    const HttpOutcome second = co_await exchangeAt(closer.client, uris.at(1), accessKey, connectUserId);
+    const HttpOutcome second =
+        co_await exchangeAt(closer.client, uris.at(1), accessKey, connectUserId, application, authorization);
     attempts.take(second, uris.at(1));
     co_return attempts.resultOrThrow();
 }
 
 QCoro::Task<HttpOutcome> EmbyConnectService::exchangeAt(std::shared_ptr<HttpClient> client, QUrl uri,
-                                                        QString accessKey, QString connectUserId)
+                                                        QString accessKey, QString connectUserId,
+                                                        QByteArray application, QByteArray authorization)
 {
     RequestOptions request;
     QUrl target = uri;
@@ -295,10 +302,9 @@ QCoro::Task<HttpOutcome> EmbyConnectService::exchangeAt(std::shared_ptr<HttpClie
     target.setFragment(QString());
     request.path = target.toString();
     request.setHeader("X-Emby-Token", accessKey.toUtf8());
-    request.setHeader("X-Application", applicationHeader().toUtf8());
+    request.setHeader("X-Application", application);
     request.setHeader("Accept", "application/json");
-    request.setHeader("X-Emby-Authorization",
-                      buildServerAuthorizationHeader(m_device, QString::fromLatin1(kEmbyAuthScheme)).toUtf8());
+    request.setHeader("X-Emby-Authorization", authorization);
     co_return co_await client->fetchOutcome(std::move(request));
 }
 

@@ -79,8 +79,8 @@ public:
     static QByteArray authenticationForm(const QString &nameOrEmail, const QString &password);
 
 private:
-    QCoro::Task<HttpOutcome> exchangeAt(std::shared_ptr<HttpClient> client, QUrl uri, QString accessKey,
-                                        QString connectUserId);
+    static QCoro::Task<HttpOutcome> exchangeAt(std::shared_ptr<HttpClient> client, QUrl uri, QString accessKey,
+                                               QString connectUserId, QByteArray application, QByteArray authorization);
 
     DeviceInfo m_device;
     QString m_baseUrl;

@@ -146,11 +146,13 @@ void registerAuthModule(ServiceRegistry &r, SessionRun run)
         return std::make_shared<AuthRepository>(*r.get<AuthenticationStore>(), *r.get<AuthenticationPreferences>(),
                                                 *r.get<UserRepository>());
     });
-    r.registerLazySingleton<EmbyConnectRepository>([&r] {
-        return std::make_shared<EmbyConnectRepository>(*r.get<EmbyConnectService>(), *r.get<ServerRepository>(),
-                                                       *r.get<AuthenticationStore>(), *r.get<SessionRepository>(),
-                                                       r.get<PreferenceStore>().get());
-    });
+    r.registerLazySingleton<EmbyConnectRepository>(
+        [&r] {
+            return std::make_shared<EmbyConnectRepository>(*r.get<EmbyConnectService>(), *r.get<ServerRepository>(),
+                                                           *r.get<AuthenticationStore>(), *r.get<SessionRepository>(),
+                                                           r.get<PreferenceStore>().get());
+        },
+        [](EmbyConnectRepository &connect) { connect.dispose(); });
 }
 
 namespace {

@@ -62,6 +62,9 @@ struct PlaybackBringupState {
     // A failed start the viewer gave up on (the transcode retry declined):
     // nothing to tell.
     bool cancelled = false;
+    // At stoppingPrevious: an item that played (or was being opened) is
+    // being stopped; false when nothing played or once it has stopped.
+    bool stopsPlayback = false;
     bool operator==(const PlaybackBringupState &) const = default;
 };
 

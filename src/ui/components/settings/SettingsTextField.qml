@@ -153,6 +153,7 @@ FocusScope {
         }
         // Framed while it has the keys.
         background: Rectangle {
+            objectName: "settingsTextFieldFocusFrame"
             radius: 8
             color: Theme.withOpacity(FocusTheme.onSurface, field.activeFocus ? 0.12 : 0.08)
             border.width: field.activeFocus ? 2 : 0

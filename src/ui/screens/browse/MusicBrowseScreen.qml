@@ -114,6 +114,8 @@ FocusScope {
                 Text {
                     objectName: "musicRailTitle"
                     width: parent.width
+                    // At the reading start, a Latin library name too.
+                    horizontalAlignment: Text.AlignLeft
                     bottomPadding: 10
                     textFormat: Text.PlainText
                     elide: Text.ElideRight

@@ -21,11 +21,13 @@ bool PlayerLoadingState::bringupVisible() const
 
 QString PlayerLoadingState::bringupText() const
 {
-    const PlaybackBringupPhase phase = m_player.bringupState().phase;
-    if (!isInProgress(phase))
+    const PlaybackBringupState &state = m_player.bringupState();
+    if (!isInProgress(state.phase))
         return {};
-    switch (phase) {
-    case PlaybackBringupPhase::stoppingPrevious: return PlayerTexts::stoppingPrevious();
+    switch (state.phase) {
+    // A start with nothing playing before it stops nothing: it loads.
+    case PlaybackBringupPhase::stoppingPrevious:
+        return state.stopsPlayback ? PlayerTexts::stoppingPrevious() : PlayerTexts::loadingStream();
     case PlaybackBringupPhase::seekingResume: return PlayerTexts::restoringPosition();
     default: return PlayerTexts::loadingStream();
     }

@@ -120,8 +120,26 @@ SettingsCategoryPage {
                             // The tile's trailing tint: dark on the focused tile.
                             readonly property color tint: parent ? parent.tint : FocusTheme.onSurface
                             spacing: 2
-                            SfSymbol { visible: !row.first; icon: "chevron_left"; size: 18; color: arrowHints.tint }
-                            SfSymbol { visible: !row.last; icon: "chevron_right"; size: 18; color: arrowHints.tint }
+                            // The keys that move the row, each arrow pointing the
+                            // way its key goes (the row mirrors in right to left).
+                            SfSymbol {
+                                objectName: "ratingSourceMoveUp_" + row.key
+                                visible: !row.first
+                                icon: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
+                                size: 18
+                                color: arrowHints.tint
+                                Accessible.role: Accessible.Graphic
+                                Accessible.name: L10n.tr.moveUp
+                            }
+                            SfSymbol {
+                                objectName: "ratingSourceMoveDown_" + row.key
+                                visible: !row.last
+                                icon: LayoutMirroring.enabled ? "arrow_back" : "arrow_forward"
+                                size: 18
+                                color: arrowHints.tint
+                                Accessible.role: Accessible.Graphic
+                                Accessible.name: L10n.tr.moveDown
+                            }
                         }
                     }
                 }

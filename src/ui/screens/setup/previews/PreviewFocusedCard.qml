@@ -13,7 +13,9 @@ Column {
     readonly property real imageWidth: imageHeight * 16 / 9
     readonly property real cardRadius: Theme.radius(Theme.borders.cardRadius.value)
 
+    // Each part from the start edge: the right one in right to left.
     Item {
+        anchors.left: parent.left
         width: card.imageWidth
         height: card.imageHeight
         Rectangle {
@@ -38,6 +40,7 @@ Column {
     }
     Item { width: 1; height: 6 }
     Text {
+        anchors.left: parent.left
         text: card.entry ? card.entry.name : ""
         textFormat: Text.PlainText
         maximumLineCount: 1
@@ -47,6 +50,7 @@ Column {
     }
     Item { width: 1; height: 2 }
     Text {
+        anchors.left: parent.left
         visible: text.length > 0
         text: card.entry ? card.entry.year : ""
         textFormat: Text.PlainText
@@ -55,12 +59,15 @@ Column {
     }
     Item { width: 1; height: 4 }
     Item {
+        anchors.left: parent.left
         width: card.imageWidth
         height: 76
+        // Reaching over the next cards, which follow in the reading direction.
         Column {
+            anchors.left: parent.left
             width: card.imageWidth * 2.4
             spacing: 4
-            PreviewRating { item: card.entry }
+            PreviewRating { anchors.left: parent.left; item: card.entry }
             Text {
                 horizontalAlignment: Text.AlignLeft
                 width: parent.width
