@@ -153,6 +153,12 @@ private slots:
         const QRectF filled = sceneBox(fill);
         QVERIFY2(filled.width() > taskBar.width() / 4 && std::abs(filled.right() - taskBar.right()) <= 1,
                  qPrintable(describe(filled) + u' ' + describe(taskBar)));
+        // The server's details stand beside their labels, none over one
+        // (Hebrew's "operating system" is wider than the labels' column).
+        QQuickItem *details = named(QStringLiteral("adminServerInfo"));
+        QVERIFY(details);
+        const QStringList overlaps = overlappingTexts(details);
+        QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(u'\n')));
         shot(QStringLiteral("dashboard"));
     }
 

@@ -289,7 +289,14 @@ FocusScope {
 
             // Server information.
             Column {
+                id: serverInfo
                 width: parent.width
+                // The labels' column: 80 pixels, or the widest label where a
+                // language's words are longer, so no value stands over one.
+                readonly property real labelWidth: Math.max(80, nameLabel.advanceWidth, versionLabel.advanceWidth, osLabel.advanceWidth) + 2
+                TextMetrics { id: nameLabel; font.pixelSize: 14; font.weight: Font.Medium; text: L10n.tr.name }
+                TextMetrics { id: versionLabel; font.pixelSize: 14; font.weight: Font.Medium; text: L10n.tr.version }
+                TextMetrics { id: osLabel; font.pixelSize: 14; font.weight: Font.Medium; text: L10n.tr.os }
                 AdminSectionLabel { anchors.left: parent.left; title: L10n.tr.adminServerInfo; icon: "dns"; topPadding: 0 }
                 AdminGlassGroup {
                     objectName: "adminServerInfo"
@@ -303,7 +310,7 @@ FocusScope {
                         Item {
                             required property var modelData
                             height: 34
-                            Text { id: infoLabel; anchors.left: parent.left; anchors.leftMargin: 16; width: 80; anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: modelData.label; color: screen.ink; font.pixelSize: 14; font.weight: Font.Medium }
+                            Text { id: infoLabel; anchors.left: parent.left; anchors.leftMargin: 16; width: serverInfo.labelWidth; anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: modelData.label; color: screen.ink; font.pixelSize: 14; font.weight: Font.Medium }
                             Text { anchors.left: infoLabel.right; anchors.leftMargin: 8; anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter; horizontalAlignment: Text.AlignLeft; elide: Text.ElideRight; textFormat: Text.PlainText; text: modelData.value; color: screen.ink; font.pixelSize: 14 }
                         }
                     }
