@@ -4,7 +4,10 @@
 // heading and its Analytics button, and a running task's bar and its stop
 // button, stand apart; the libraries' cards show their names and menu
 // buttons beside their icons, and a library's page its whole heading; the
-// exit button leads home with the keys on the cover in front. With
+// exit button leads home with the keys on the cover in front. The
+// attention card's heading and lines, a running task's name and share, and
+// the user search's label read from the right, and the bar fills from the
+// right. With
 // TARVO_E2E_SHOTS naming a folder the pages are saved as screenshots.
 
 #include "app/tarvo_application.h"
@@ -19,6 +22,7 @@
 #include "fakes/fake_media_server.h"
 #include "focus_frames.h"
 #include "quick_items.h"
+#include "screen_sweep_checks.h"
 #include "test_registry.h"
 
 #include <QGuiApplication>
@@ -118,7 +122,63 @@ private slots:
         const QRectF stop = sceneBox(named(QStringLiteral("adminTaskStop0")));
         QVERIFY2(!bar.intersects(stop) && stop.right() <= bar.left(), qPrintable(describe(bar) + u' ' + describe(stop)));
         QVERIFY2(windowBox().contains(bar) && windowBox().contains(stop), qPrintable(describe(bar) + u' ' + describe(stop)));
+
+        // The attention card reads from the right: its heading, its
+        // translated lines and the fixed English "Latest alert: ..." line.
+        QQuickItem *heading0 = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((heading0 = named(QStringLiteral("adminAttentionHeading"))), 10000);
+        const QRectF column = sceneBox(heading0->parentItem());
+        QVERIFY2(std::abs(sceneBox(heading0).right() - column.right()) <= 2,
+                 qPrintable(describe(sceneBox(heading0)) + u' ' + describe(column)));
+        QStringList lines;
+        for (int i = 0; QQuickItem *line = named(QStringLiteral("adminAttentionLine%1").arg(i)); ++i) {
+            lines << line->property("text").toString();
+            const QRectF drawn = drawnTextBox(line);
+            QVERIFY2(std::abs(drawn.right() - column.right()) <= 2,
+                     qPrintable(lines.constLast() + u' ' + describe(drawn) + u' ' + describe(column)));
+        }
+        QVERIFY2(lines.size() >= 2 && lines.constLast().startsWith(QLatin1String("Latest alert: ")), qPrintable(lines.join(u'|')));
+        // The task's name and its share stand at the right of their room
+        // (the share's beside the bar), and the bar fills from the right (the
+        // card above has moved them down meanwhile).
+        const QRectF taskBar = sceneBox(named(QStringLiteral("adminTaskProgress0")));
+        for (const char *part : {"adminTaskTitle0", "adminTaskStatus0"}) {
+            QQuickItem *text = named(QLatin1String(part));
+            QVERIFY2(text && !text->property("text").toString().isEmpty(), part);
+            QVERIFY2(std::abs(drawnTextBox(text).right() - sceneBox(text).right()) <= 1,
+                     qPrintable(QLatin1String(part) + u' ' + describe(drawnTextBox(text)) + u' ' + describe(sceneBox(text))));
+        }
+        QQuickItem *fill = findVisibleNamedItem(named(QStringLiteral("adminTaskProgress0")), QStringLiteral("adminProgressFill"));
+        QVERIFY(fill);
+        const QRectF filled = sceneBox(fill);
+        QVERIFY2(filled.width() > taskBar.width() / 4 && std::abs(filled.right() - taskBar.right()) <= 1,
+                 qPrintable(describe(filled) + u' ' + describe(taskBar)));
+        // The server's details stand beside their labels, none over one
+        // (Hebrew's "operating system" is wider than the labels' column).
+        QQuickItem *details = named(QStringLiteral("adminServerInfo"));
+        QVERIFY(details);
+        const QStringList overlaps = overlappingTexts(details);
+        QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(u'\n')));
         shot(QStringLiteral("dashboard"));
+    }
+
+    // The user search's floating label stands at the right, where its hint
+    // and what is typed begin.
+    void userSearchLabelStartsAtTheRight()
+    {
+        openDrawerEntry(QStringLiteral("users"), QStringLiteral("/admin/users"));
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((field = named(QStringLiteral("adminUsersSearch"))), 10000);
+        QQuickItem *label = findVisibleNamedItem(field, QStringLiteral("adminFieldLabel"));
+        QQuickItem *input = findVisibleNamedItem(field, QStringLiteral("adminTextInput"));
+        QVERIFY(label && input);
+        // In the field's own units (a TV scales the whole window).
+        QQuickItem *frame = label->parentItem();
+        const QRectF drawn = frame->mapRectFromScene(drawnTextBox(label));
+        const QRectF room = frame->mapRectFromItem(input, QRectF(0, 0, input->width(), input->height()));
+        QVERIFY2(std::abs(drawn.right() - (frame->width() - 16)) <= 2, qPrintable(describe(drawn) + u' ' + QString::number(frame->width())));
+        QVERIFY2(std::abs(room.right() - (frame->width() - 16)) <= 2, qPrintable(describe(room) + u' ' + QString::number(frame->width())));
+        shot(QStringLiteral("users"));
     }
 
     // Every library's card shows its name between its icon and its menu

@@ -19,6 +19,7 @@
 #include "util/services/service_registry.h"
 
 #include "fakes/await_task.h"
+#include "screen_sweep_checks.h"
 #include "seerr_app_rig.h"
 #include "test_registry.h"
 
@@ -549,6 +550,43 @@ private slots:
         shot(QStringLiteral("discover-") + language);
         key(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/seerr/discover"), 10000);
+    }
+
+    // The browse grid's status line holds the filter at the start and the
+    // count at the end, in either direction, never one over the other.
+    void browseFilterAndCountStandApart_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+    void browseFilterAndCountStandApart()
+    {
+        QFETCH(QString, language);
+        auto preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(UserPreferences::languageOverride, language));
+        const auto restore = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::languageOverride, QString())); });
+        const bool rightToLeft = language == QLatin1String("ar");
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), rightToLeft ? Qt::RightToLeft : Qt::LeftToRight, 10000);
+        router().push(QStringLiteral("/seerr/browse?filterName=Movies&mediaType=movie"));
+        QTRY_VERIFY_WITH_TIMEOUT(browseModel() && browseModel()->itemCount() == 30, 20000);
+        QQuickItem *page = visibleOnTop(*m_app, m_window, QStringLiteral("seerrBrowseScreen"));
+        QVERIFY(page);
+        QQuickItem *filter = nullptr;
+        QQuickItem *count = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((filter = findVisibleNamedItem(page, QStringLiteral("seerrBrowseFilter")))
+                                     && (count = findVisibleNamedItem(page, QStringLiteral("seerrBrowseCount"))),
+                                 10000);
+        QVERIFY(!filter->property("text").toString().isEmpty() && !count->property("text").toString().isEmpty());
+        const QStringList overlaps = overlappingTexts(page);
+        QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(u'\n')));
+        const QRectF filterBox = drawnTextBox(filter);
+        const QRectF countBox = drawnTextBox(count);
+        QVERIFY2(rightToLeft ? countBox.right() < filterBox.left() : filterBox.right() < countBox.left(),
+                 qPrintable(QStringLiteral("the filter at x %1, the count at x %2").arg(filterBox.left()).arg(countBox.left())));
+        shot(QStringLiteral("browse-status-") + language);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!router().path().startsWith(QLatin1String("/seerr/browse")), 10000);
     }
 
     // A request card's date is written as the language writes its dates: the

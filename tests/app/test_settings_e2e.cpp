@@ -1310,6 +1310,54 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(sheetClosed(), 5000);
     }
 
+    // A row that opens a page ends in a chevron pointing away from the
+    // reading side, at the row's end: in Arabic at the left, pointing left,
+    // whether the panel opens in Arabic or Arabic is chosen with it open.
+    void rowChevronsPointOutward_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("languageFirst");
+        QTest::newRow("English") << QString() << false;
+        QTest::newRow("Arabic, then the panel") << QStringLiteral("ar") << true;
+        QTest::newRow("the panel, then Arabic") << QStringLiteral("ar") << false;
+    }
+    void rowChevronsPointOutward()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, languageFirst);
+        auto restore = keepLanguage();
+        const bool rightToLeft = !language.isEmpty();
+        if (languageFirst) {
+            awaitTask(m_app->registry().get<UserPreferences>()->set(UserPreferences::languageOverride, language));
+            QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::RightToLeft, 5000);
+            QVERIFY2(openPanelIn(QString()), qPrintable(focusedName()));
+        } else {
+            QVERIFY2(openPanelIn(language), qPrintable(focusedName()));
+        }
+        QQuickItem *tile = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((tile = named(QStringLiteral("settingsCategory_5"))), 5000);
+        const auto chevron = [tile] {
+            const QList<QQuickItem *> items = tile->findChildren<QQuickItem *>();
+            for (QQuickItem *item : items) {
+                if (item->isVisible() && item->property("icon").toString().startsWith(QLatin1String("chevron")))
+                    return item;
+            }
+            return static_cast<QQuickItem *>(nullptr);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(chevron(), 5000);
+        const QString wanted = rightToLeft ? QStringLiteral("chevron_left") : QStringLiteral("chevron_right");
+        QTRY_COMPARE_WITH_TIMEOUT(chevron()->property("icon").toString(), wanted, 5000);
+        const QRectF box = tile->mapRectFromItem(chevron(), QRectF(0, 0, chevron()->width(), chevron()->height()));
+        QVERIFY2(rightToLeft ? box.right() < tile->width() / 2 : box.left() > tile->width() / 2,
+                 qPrintable(QStringLiteral("the chevron at x %1 of %2").arg(box.left()).arg(tile->width())));
+        shot(QStringLiteral("chevrons_") + QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'_').remove(u','));
+        for (int i = 0; i < 6 && !sheetClosed(); ++i) {
+            press(Qt::Key_Escape);
+            (void)QTest::qWaitFor([this] { return sheetClosed(); }, 1500);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(sheetClosed(), 5000);
+    }
+
     // A snack bar raised while the panel is open shows over the panel (the
     // panel is a popup above the window's content, where the window's bar
     // stands), looking as the window's bar does: the same opaque surface and

@@ -40,8 +40,12 @@ FocusScope {
             border.width: 1.6
             border.color: field.errorText !== "" ? "#e5484d" : FocusTheme.accent
         }
+        // The label and the input start at the reading side; the suffix
+        // stands at the other end.
         Text {
-            x: 16
+            objectName: "adminFieldLabel"
+            anchors.left: parent.left
+            anchors.leftMargin: 16
             y: 6
             textFormat: Text.PlainText
             text: field.label
@@ -53,7 +57,8 @@ FocusScope {
             id: input
             objectName: "adminTextInput"
             focus: true
-            x: 16
+            anchors.left: parent.left
+            anchors.leftMargin: 16
             y: 24
             width: parent.width - 32 - suffix.width
             color: FocusTheme.onSurface

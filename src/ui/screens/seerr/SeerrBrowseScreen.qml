@@ -415,8 +415,12 @@ FocusScope {
                     id: statusBar
                     width: parent.width
                     height: 26
+                    // The filter at the start, the count at the end (right
+                    // to left swaps them).
                     Text {
-                        x: screen.compact ? 16 : 60
+                        objectName: "seerrBrowseFilter"
+                        anchors.left: parent.left
+                        anchors.leftMargin: screen.compact ? 16 : 60
                         anchors.verticalCenter: parent.verticalCenter
                         textFormat: Text.PlainText
                         text: screen.filterLabel

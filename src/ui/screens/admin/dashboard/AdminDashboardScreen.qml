@@ -165,6 +165,8 @@ FocusScope {
                     width: parent.width - 28
                     spacing: 6
                     Row {
+                        objectName: "adminAttentionHeading"
+                        anchors.left: parent.left
                         spacing: 8
                         SfSymbol { icon: "notification_important"; size: 20; color: screen.errorColor }
                         Text { textFormat: Text.PlainText; text: L10n.tr.needsAttention; color: screen.ink; font.pixelSize: 16 }
@@ -173,7 +175,11 @@ FocusScope {
                         model: dashboard.attentionLines
                         Text {
                             required property string modelData
+                            required property int index
+                            objectName: "adminAttentionLine" + index
                             width: attention.width
+                            // At the reading side, a fixed English line too.
+                            horizontalAlignment: Text.AlignLeft
                             elide: Text.ElideRight
                             textFormat: Text.PlainText
                             text: modelData
@@ -242,6 +248,7 @@ FocusScope {
                                 y: 10
                                 anchors.left: parent.left; anchors.leftMargin: 16
                                 anchors.right: parent.right; anchors.rightMargin: 64
+                                horizontalAlignment: Text.AlignLeft
                                 elide: Text.ElideRight; textFormat: Text.PlainText; text: modelData.title; color: screen.ink; font.pixelSize: 15
                             }
                             AdminProgressBar {
@@ -255,9 +262,11 @@ FocusScope {
                             }
                             Text {
                                 id: taskStatus
+                                objectName: "adminTaskStatus" + taskRow.index
                                 y: 30
                                 width: 62
                                 anchors.right: taskStop.left; anchors.rightMargin: 8
+                                horizontalAlignment: Text.AlignLeft
                                 textFormat: Text.PlainText; text: modelData.status; color: screen.muted; font.pixelSize: 12
                             }
                             AdminIconButton {
@@ -280,7 +289,14 @@ FocusScope {
 
             // Server information.
             Column {
+                id: serverInfo
                 width: parent.width
+                // The labels' column: 80 pixels, or the widest label where a
+                // language's words are longer, so no value stands over one.
+                readonly property real labelWidth: Math.max(80, nameLabel.advanceWidth, versionLabel.advanceWidth, osLabel.advanceWidth) + 2
+                TextMetrics { id: nameLabel; font.pixelSize: 14; font.weight: Font.Medium; text: L10n.tr.name }
+                TextMetrics { id: versionLabel; font.pixelSize: 14; font.weight: Font.Medium; text: L10n.tr.version }
+                TextMetrics { id: osLabel; font.pixelSize: 14; font.weight: Font.Medium; text: L10n.tr.os }
                 AdminSectionLabel { anchors.left: parent.left; title: L10n.tr.adminServerInfo; icon: "dns"; topPadding: 0 }
                 AdminGlassGroup {
                     objectName: "adminServerInfo"
@@ -294,8 +310,8 @@ FocusScope {
                         Item {
                             required property var modelData
                             height: 34
-                            Text { id: infoLabel; anchors.left: parent.left; anchors.leftMargin: 16; width: 80; anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: modelData.label; color: screen.ink; font.pixelSize: 14; font.weight: Font.Medium }
-                            Text { anchors.left: infoLabel.right; anchors.leftMargin: 8; anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter; elide: Text.ElideRight; textFormat: Text.PlainText; text: modelData.value; color: screen.ink; font.pixelSize: 14 }
+                            Text { id: infoLabel; anchors.left: parent.left; anchors.leftMargin: 16; width: serverInfo.labelWidth; anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: modelData.label; color: screen.ink; font.pixelSize: 14; font.weight: Font.Medium }
+                            Text { anchors.left: infoLabel.right; anchors.leftMargin: 8; anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter; horizontalAlignment: Text.AlignLeft; elide: Text.ElideRight; textFormat: Text.PlainText; text: modelData.value; color: screen.ink; font.pixelSize: 14 }
                         }
                     }
                     Item {
