@@ -848,6 +848,32 @@ private slots:
         QCOMPARE(rtl.eyebrowSpacing, 0.0);
     }
 
+    // A scope chosen by a click takes the keys from the hero's button: one
+    // focus frame, on the selector whose segment the click chose.
+    void bookScopeClickedTakesTheKeys()
+    {
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        QVERIFY(openLibraryTile(QStringLiteral("blib")));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("bookShelf_0")) && named(QStringLiteral("bookScopeFilter")), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookHeroCta"), 10000);
+        QQuickItem *filter = named(QStringLiteral("bookScopeFilter"));
+        const QVariantList scopes = filter->property("scopes").toList();
+        QVERIFY(scopes.size() > 2);
+        QQuickItem *segment = findNamedItem(filter, QStringLiteral("bookScope_") + scopes.at(2).toMap().value("name").toString());
+        QVERIFY(segment);
+        settleFrames(m_window);
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier,
+                          segment->mapToScene(QPointF(segment->width() / 2, segment->height() / 2)).toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(filter->property("selected").toInt(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookScopeFilter"), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
+        // The keys go on from there.
+        press(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookHeroCta"), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
+    }
+
     // With no toolbar over the book library, a click on its round arrow
     // leads back to home, which opened it; a TV's remote has its Back key
     // and the page shows no arrow there.
