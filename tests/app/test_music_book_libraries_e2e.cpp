@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -850,8 +851,23 @@ private slots:
 
     // A scope chosen by a click takes the keys from the hero's button: one
     // focus frame, on the selector whose segment the click chose.
+    void bookScopeClickedTakesTheKeys_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("left to right") << QString();
+        QTest::newRow("Arabic") << QStringLiteral("ar");
+        QTest::newRow("Hebrew") << QStringLiteral("he");
+    }
     void bookScopeClickedTakesTheKeys()
     {
+        QFETCH(QString, language);
+        auto preferences = m_app->registry().get<UserPreferences>();
+        const QString before = preferences->get(UserPreferences::languageOverride);
+        auto restore = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::languageOverride, before)); });
+        if (!language.isEmpty()) {
+            awaitTask(preferences->set(UserPreferences::languageOverride, language));
+            QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::RightToLeft, 10000);
+        }
         router().go(QStringLiteral("/home"));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
         QVERIFY(openLibraryTile(QStringLiteral("blib")));
@@ -868,6 +884,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(filter->property("selected").toInt(), 2, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookScopeFilter"), 5000);
         QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
+        shot(QStringLiteral("books_scope_clicked_") + (language.isEmpty() ? QStringLiteral("en") : language));
         // The keys go on from there.
         press(Qt::Key_Up);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookHeroCta"), 5000);
