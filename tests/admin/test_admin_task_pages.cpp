@@ -117,12 +117,12 @@ private slots:
         QTest::addColumn<QString>("day");
         QTest::addColumn<QString>("expected");
         const qint64 h = kTicksPerHour, m = kTicksPerMinute;
-        QTest::newRow("midnight") << "DailyTrigger" << 0LL << "" << "Daily at 12:00 AM";
-        QTest::newRow("1:15") << "DailyTrigger" << 45'000'000'000LL << "" << "Daily at 1:15 AM";
-        QTest::newRow("noon") << "DailyTrigger" << 12 * h << "" << "Daily at 12:00 PM";
-        QTest::newRow("13:30") << "DailyTrigger" << 13 * h + 30 * m << "" << "Daily at 1:30 PM";
-        QTest::newRow("weekly") << "WeeklyTrigger" << 3 * h << "Friday" << "Every Friday at 3:00 AM";
-        QTest::newRow("weekly without a day") << "WeeklyTrigger" << 3 * h << "" << "Every Unknown at 3:00 AM";
+        QTest::newRow("midnight") << "DailyTrigger" << 0LL << "" << "Daily at \u206612:00 AM\u2069";
+        QTest::newRow("1:15") << "DailyTrigger" << 45'000'000'000LL << "" << "Daily at \u20661:15 AM\u2069";
+        QTest::newRow("noon") << "DailyTrigger" << 12 * h << "" << "Daily at \u206612:00 PM\u2069";
+        QTest::newRow("13:30") << "DailyTrigger" << 13 * h + 30 * m << "" << "Daily at \u20661:30 PM\u2069";
+        QTest::newRow("weekly") << "WeeklyTrigger" << 3 * h << "Friday" << "Every Friday at \u20663:00 AM\u2069";
+        QTest::newRow("weekly without a day") << "WeeklyTrigger" << 3 * h << "" << "Every Unknown at \u20663:00 AM\u2069";
         QTest::newRow("interval 0") << "IntervalTrigger" << 0LL << "" << "Every 0m";
         QTest::newRow("interval 45m") << "IntervalTrigger" << 45 * m << "" << "Every 45m";
         QTest::newRow("interval 24h") << "IntervalTrigger" << 24 * h << "" << "Every 24h";
@@ -251,7 +251,7 @@ private slots:
                  QStringLiteral(R"([{"IntervalTicks":432000000000,"Type":"IntervalTrigger"},)"
                                 R"({"TimeOfDayTicks":45000000000,"Type":"DailyTrigger"}])"));
         QTRY_COMPARE_WITH_TIMEOUT(detail.triggerRows().count(), 2, 10000);
-        QCOMPARE(detail.triggerRows().at(1).description, QStringLiteral("Daily at 1:15 AM"));
+        QCOMPARE(detail.triggerRows().at(1).description, QStringLiteral("Daily at \u20661:15 AM\u2069"));
 
         detail.requestRemoveTrigger(0);
         QVERIFY(detail.confirmingRemoval());

@@ -39,6 +39,7 @@
 #include "quick_items.h"
 #include "test_registry.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -164,6 +165,10 @@ private slots:
                                                       comics::WriteFormat::sevenZip)));
         QVERIFY(books::writeFile(m_media.filePath("book-long.epub"), books::longEpubBook(2)));
         QVERIFY(books::writeFile(m_media.filePath("book-pdf-empty.pdf"), QByteArray()));
+        // A heading, a picture and the text under it, in each of two chapters.
+        const QByteArray pictured = "<html><body><h1>The Light</h1><p><img src=\"data:image/png;base64,"
+                                    + books::pngOf(1).toBase64() + "\"/></p><p>Under the picture.</p></body></html>";
+        QVERIFY(books::writeFile(m_media.filePath("book-picture.epub"), books::epubOf({pictured, pictured}, {"One", "Two"})));
         m_server = std::make_unique<ThreadedFakeServer>();
         FakeMediaServerOptions options;
         options.mediaDir = m_media.path();
@@ -177,6 +182,7 @@ private slots:
                                                    books::bookItem("book-cb7", "Comic Seven", "/books/seven.cb7"),
                                                    books::bookItem("book-long", "Saga", "/books/saga.epub"),
                                                    books::bookItem("book-pdf-empty", "Blank Report", "/books/blank.pdf"),
+                                                   books::bookItem("book-picture", "Pictures", "/books/pictures.epub"),
                                                    books::bookItem("book-cbr", "Rar Comic", "/books/rar.cbr")}));
             origin = server.origin();
             m_serverId = server.serverId();
@@ -342,6 +348,35 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(view->property("contentY").toDouble() > 0.8 * view->height(), 10000);
         QCOMPARE(r->epub()->chapterIndex(), 0);
         back("book-long");
+    }
+
+    // The text under a chapter's picture follows it at once: the reading
+    // line height leaves no empty band under the picture.
+    void textFollowsAPictureAtOnce()
+    {
+        QVERIFY(openByKeys("book-picture", BookReaderScreenModel::Mode::Epub));
+        BookReaderScreenModel *r = reader();
+        QQuickItem *text = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((text = named(QStringLiteral("readerChapterText"))), 10000);
+        QTextDocument *doc = text->property("textDocument").value<QQuickTextDocument *>()->textDocument();
+        // The gap from the picture's bottom to the next paragraph's top; -1
+        // until the chapter's text is in.
+        const auto gapUnderPicture = [doc]() -> qreal {
+            for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+                bool picture = false;
+                for (auto it = block.begin(); !it.atEnd(); ++it)
+                    picture = picture || it.fragment().charFormat().isImageFormat();
+                if (picture && block.next().isValid() && block.next().text() == u"Under the picture.")
+                    return doc->documentLayout()->blockBoundingRect(block.next()).top()
+                           - doc->documentLayout()->blockBoundingRect(block).bottom();
+            }
+            return -1;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(gapUnderPicture() >= 0, 10000);
+        QVERIFY2(gapUnderPicture() < 40, qPrintable(QString::number(gapUnderPicture())));
+        QCOMPARE(r->epub()->chapterIndex(), 0);
+        shot(QStringLiteral("epub-picture"));
+        back("book-picture");
     }
 
     void pdf()

@@ -16,6 +16,9 @@
 #include "util/services/service_registry.h"
 #include "data/services/plugin_sync_service.h"
 #include "data/viewmodels/item_detail_view_model.h"
+#include "l10n/app_localizations.h"
+#include "l10n/locale_tag.h"
+#include "preference/user_preferences.h"
 #include "server_core/media_server_client.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
@@ -28,6 +31,8 @@
 #include "test_registry.h"
 
 #include <QAbstractItemModel>
+#include <QGuiApplication>
+#include <QRegularExpression>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QQuickItem>
@@ -555,6 +560,32 @@ private slots:
         }
         key(Qt::Key_Up);
         QTRY_COMPARE(focusedName(), QStringLiteral("detailPlayButton"));
+    }
+
+    // In Arabic the film's end time keeps its own order inside the
+    // translated "Ends at" sentence: it stands whole between isolate marks.
+    void endTimeKeepsItsOrderInArabic()
+    {
+        auto preferences = m_app->registry().get<UserPreferences>();
+        const QString before = preferences->get(UserPreferences::languageOverride);
+        auto restore = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::languageOverride, before)); });
+        awaitTask(preferences->set(UserPreferences::languageOverride, QStringLiteral("ar")));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::RightToLeft, 10000);
+        const QString film = m_server->itemIds(QStringLiteral("Movie")).value(0);
+        openPage(film);
+        if (QTest::currentTestFailed())
+            return;
+        const QString sentence = lookupAppLocalizations(LocaleTag::parse(u"ar")).endsAt(QStringLiteral("%1"));
+        QVERIFY(sentence.isRightToLeft());
+        const qsizetype at = sentence.indexOf(QStringLiteral("%1"));
+        QVERIFY(at >= 0);
+        const QRegularExpression isolatedTime(QRegularExpression::escape(sentence.left(at))
+                                              + QStringLiteral("\\x{2066}\\d{1,2}:\\d\\d( [AP]M)?\\x{2069}")
+                                              + QRegularExpression::escape(sentence.mid(at + 2)));
+        QTRY_VERIFY2_WITH_TIMEOUT(isolatedTime.match(pageValue("hero.factsLine").toString()).hasMatch(),
+                                  qPrintable(pageValue("hero.factsLine").toString()), 10000);
+        m_app->navigation().router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
     }
 
     // A film's details tab by keys: its file's facts and the server's

@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -846,6 +847,48 @@ private slots:
         // The spaced capitals of the hero's first line keep the Arabic letters joined.
         QVERIFY2(ltr.eyebrowSpacing > 1, qPrintable(QString::number(ltr.eyebrowSpacing)));
         QCOMPARE(rtl.eyebrowSpacing, 0.0);
+    }
+
+    // A scope chosen by a click takes the keys from the hero's button: one
+    // focus frame, on the selector whose segment the click chose.
+    void bookScopeClickedTakesTheKeys_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("left to right") << QString();
+        QTest::newRow("Arabic") << QStringLiteral("ar");
+        QTest::newRow("Hebrew") << QStringLiteral("he");
+    }
+    void bookScopeClickedTakesTheKeys()
+    {
+        QFETCH(QString, language);
+        auto preferences = m_app->registry().get<UserPreferences>();
+        const QString before = preferences->get(UserPreferences::languageOverride);
+        auto restore = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::languageOverride, before)); });
+        if (!language.isEmpty()) {
+            awaitTask(preferences->set(UserPreferences::languageOverride, language));
+            QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::RightToLeft, 10000);
+        }
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        QVERIFY(openLibraryTile(QStringLiteral("blib")));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("bookShelf_0")) && named(QStringLiteral("bookScopeFilter")), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookHeroCta"), 10000);
+        QQuickItem *filter = named(QStringLiteral("bookScopeFilter"));
+        const QVariantList scopes = filter->property("scopes").toList();
+        QVERIFY(scopes.size() > 2);
+        QQuickItem *segment = findNamedItem(filter, QStringLiteral("bookScope_") + scopes.at(2).toMap().value("name").toString());
+        QVERIFY(segment);
+        settleFrames(m_window);
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier,
+                          segment->mapToScene(QPointF(segment->width() / 2, segment->height() / 2)).toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(filter->property("selected").toInt(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookScopeFilter"), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
+        shot(QStringLiteral("books_scope_clicked_") + (language.isEmpty() ? QStringLiteral("en") : language));
+        // The keys go on from there.
+        press(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookHeroCta"), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
     }
 
     // With no toolbar over the book library, a click on its round arrow

@@ -26,6 +26,7 @@
 #include "test_registry.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -294,6 +295,68 @@ private slots:
         awaitTask(preferences->set(UserPreferences::languageOverride, before));
         QTRY_COMPARE_WITH_TIMEOUT(strip->property("labels").toStringList(), labels(english), 5000);
         restore.dismiss();
+    }
+
+    // Down from the field, empty or with a name typed and not yet submitted,
+    // lands on the first source chip, also in a right-to-left language; on
+    // a TV the caret of a left-to-right name typed there stands after its
+    // last letter.
+    void downFromTheFieldReachesTheSources_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("typed") << QString() << QStringLiteral("zephyr");
+        QTest::newRow("Persian, empty") << QStringLiteral("fa") << QString();
+        QTest::newRow("Persian, typed") << QStringLiteral("fa") << QStringLiteral("zephyr");
+        QTest::newRow("Arabic, typed") << QStringLiteral("ar") << QStringLiteral("zephyr");
+    }
+    void downFromTheFieldReachesTheSources()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, typed);
+        auto preferences = m_app->registry().get<UserPreferences>();
+        const QString before = preferences->get(UserPreferences::languageOverride);
+        auto restore = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::languageOverride, before)); });
+        if (!language.isEmpty()) {
+            awaitTask(preferences->set(UserPreferences::languageOverride, language));
+            QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::RightToLeft, 10000);
+        }
+        QVERIFY(openSearch());
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
+        if (!typed.isEmpty()) {
+            QQuickItem *field = named(QStringLiteral("searchField"));
+            QVERIFY(field);
+            for (const QChar c : typed)
+                QTest::keyClick(m_window, c.toLatin1());
+            QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), typed, 5000);
+            QVERIFY(waitForBody(SearchScreenModel::Body::Results));
+            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("searchTabs")), 10000);
+            if (m_form == QLatin1String("tv")) {
+                QQuickItem *caret = findNamedItem(field, QStringLiteral("tvFieldCaret"));
+                QQuickItem *letters = findNamedItem(field, QStringLiteral("tvFieldTextBeforeCaret"));
+                QVERIFY(caret && letters);
+                QTRY_VERIFY_WITH_TIMEOUT(caret->isVisible(), 5000);
+                const QRectF typedBox = letters->mapRectToScene(QRectF(0, 0, letters->width(), letters->height()));
+                const qreal caretX = caret->mapToScene(QPointF(0, 0)).x();
+                QVERIFY2(caretX >= typedBox.right() - 1, qPrintable(QStringLiteral("caret at %1, typed text %2 to %3")
+                                                                    .arg(caretX).arg(typedBox.left()).arg(typedBox.right())));
+                // Inside the field, at the reading side.
+                const QRectF fieldBox = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()));
+                QVERIFY(fieldBox.contains(typedBox));
+                if (!language.isEmpty())
+                    QVERIFY(typedBox.center().x() > fieldBox.center().x());
+                shot(QStringLiteral("typed_") + (language.isEmpty() ? QStringLiteral("en") : language));
+            }
+        }
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("searchSource_0"), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
+        // It stays there while the results settle.
+        settle();
+        QCOMPARE(focusedName(), QStringLiteral("searchSource_0"));
+        press(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("searchField"), 5000);
     }
 
     // A tab of one group shows its grid; a new query starts on "All" again.

@@ -26,6 +26,7 @@
 
 #include <archive_extract/archive_extract.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -336,6 +337,62 @@ private slots:
         fill.setImageWidthLimit(0);
         QCOMPARE(drawnSize(), own);
         QVERIFY(view.toPlainText().contains(u"after"));
+    }
+
+    // A picture's paragraph is as high as the picture: the reading line
+    // height spaces the lines of text only, and leaves no empty band under a
+    // picture, whatever the line height chosen.
+    void pictureParagraphIsAsHighAsThePicture_data()
+    {
+        QTest::addColumn<double>("lineHeight");
+        QTest::newRow("default") << ChapterLook().lineHeight;
+        QTest::newRow("widest") << 2.2;
+    }
+    void pictureParagraphIsAsHighAsThePicture()
+    {
+        QFETCH(double, lineHeight);
+        QImage image(QSize(600, 400), QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+        // The page's style sheet sets a line height on everything, as the
+        // reader's does.
+        const QString html = QStringLiteral("<html><head><style>body { line-height: 1.65 !important; }</style></head><body>"
+                                            "<h1>The Light</h1><p><img src=\"data:image/png;base64,%1\"/></p><p>after</p>"
+                                            "</body></html>")
+                                 .arg(QString::fromLatin1(png.toBase64()));
+        ChapterLook look;
+        look.lineHeight = lineHeight;
+        look.foreground = QColor(0xFF3E3023);
+        QTextDocument view;
+        view.setTextWidth(1000);
+        ChapterFill fill(16, 64);
+        fill.setImageWidthLimit(1000);
+        fill.start(&view, styledChapter(html, look), look, 1);
+        fill.finish();
+        QTextBlock picture;
+        QTextBlock after;
+        for (QTextBlock block = view.begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                if (it.fragment().charFormat().isImageFormat())
+                    picture = block;
+            }
+            if (block.text() == u"after")
+                after = block;
+        }
+        QVERIFY(picture.isValid() && after.isValid());
+        // The next paragraph follows the picture after the paragraphs'
+        // margins only.
+        const QRectF box = view.documentLayout()->blockBoundingRect(picture);
+        const qreal next = view.documentLayout()->blockBoundingRect(after).top();
+        const qreal margins = std::max(picture.blockFormat().bottomMargin(), after.blockFormat().topMargin())
+                              + std::min(picture.blockFormat().bottomMargin(), after.blockFormat().topMargin());
+        QVERIFY2(next - box.bottom() <= margins + 2,
+                 qPrintable(QStringLiteral("picture ends at %1, the next paragraph starts at %2").arg(box.bottom()).arg(next)));
+        QCOMPARE(box.height(), 400.0);
+        // The text around it keeps the reading line height.
+        QCOMPARE(after.blockFormat().lineHeight(), lineHeight * 100.0);
     }
 
     // A chapter put into the view in slices makes the document one copy of

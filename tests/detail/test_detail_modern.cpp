@@ -345,14 +345,14 @@ private slots:
         const QStringList all = modernFactOrder();
         QTest::newRow("film") << R"({"Type":"Movie","ProductionYear":2019,"OfficialRating":"PG-13",
             "RunTimeTicks":75000000000,"Genres":["A","B","C","D"]})" << all << true
-                              << QString::fromUtf8("2019 · PG-13 · ⏱ 2h 5m · Ends at 01:35 · A · B · C");
+                              << QString::fromUtf8("2019 · PG-13 · ⏱ 2h 5m · Ends at \u206601:35\u2069 · A · B · C");
         QTest::newRow("12-hour clock") << R"({"Type":"Movie","RunTimeTicks":27000000000})" << all << false
-                                       << "⏱ 45m · Ends at 12:15 AM";
+                                       << "⏱ 45m · Ends at \u206612:15 AM\u2069";
         QTest::newRow("half watched ends sooner")
             << R"({"Type":"Movie","RunTimeTicks":72000000000,"UserData":{"PlayedPercentage":50}})" << all << true
-            << QString::fromUtf8("⏱ 2h · Ends at 00:30");
+            << QString::fromUtf8("⏱ 2h · Ends at \u206600:30\u2069");
         QTest::newRow("episode") << R"({"Type":"Episode","ParentIndexNumber":2,"IndexNumber":5,"RunTimeTicks":27000000000})"
-                                 << all << true << QString::fromUtf8("S2:E5 · ⏱ 45m · Ends at 00:15");
+                                 << all << true << QString::fromUtf8("S2:E5 · ⏱ 45m · Ends at \u206600:15\u2069");
         QTest::newRow("series") << R"({"Type":"Series","ChildCount":3,"Status":"Ended","RunTimeTicks":27000000000,
             "ProductionYear":2001})" << all << true << QString::fromUtf8("2001 · 3 Seasons · Ended");
         QTest::newRow("user order") << R"({"Type":"Movie","ProductionYear":2019,"OfficialRating":"R"})"
@@ -390,7 +390,7 @@ private slots:
         in.seasonEpisodes = {detailItem({{"RunTimeTicks", 40 * kModernTicksPerMinute}}, "e1"),
                              detailItem({{"RunTimeTicks", 45 * kModernTicksPerMinute}}, "e2")};
         TARVO_COMPARE_EQ(modernFactsLine(modernFacts(in, currentAppLocalizations())),
-                         QString::fromUtf8("2 episodes · ⏱ 1h 25m · Ends at 21:25"));
+                         QString::fromUtf8("2 episodes · ⏱ 1h 25m · Ends at \u206621:25\u2069"));
     }
 
     void versionBadge_data()

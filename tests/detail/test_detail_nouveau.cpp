@@ -232,9 +232,9 @@ private slots:
                                                      << QStringList{"2019", "PG-13", "1 Season"};
         QTest::newRow("season: loaded episodes, summed runtime, end time")
             << "Season" << usual << QStringList{} << 3 << 10 << 30 << 85
-            << QStringList{"2019", "PG-13", "10 episodes", "1h 25m", "Ends at 21:25"};
+            << QStringList{"2019", "PG-13", "10 episodes", "1h 25m", "Ends at \u206621:25\u2069"};
         QTest::newRow("season falls back to its own runtime") << "Season" << usual << QStringList{} << 0 << 0 << 30 << 0
-                                                              << QStringList{"2019", "PG-13", "30m", "Ends at 20:30"};
+                                                              << QStringList{"2019", "PG-13", "30m", "Ends at \u206620:30\u2069"};
         QTest::newRow("episode") << "Episode" << usual << QStringList{"parentalRating"} << -1 << 0 << 42 << 0
                                  << QStringList{"2019", "S2 E5", "42m"};
     }

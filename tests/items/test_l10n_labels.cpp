@@ -3,6 +3,8 @@
 #include "data/catalogue/home_row_titles.h"
 #include "data/tracks/playback_labels.h"
 #include "data/text/time_labels.h"
+#include "data/admin/admin_task_texts.h"
+#include "ui/screens/detail/nouveau/nouveau_detail_page.h"
 #include "l10n/app_localizations.h"
 #include "util/services/service_registry.h"
 
@@ -16,10 +18,11 @@ using std::chrono::minutes;
 using std::chrono::seconds;
 
 namespace {
-AppLocalizations english()
+AppLocalizations localized(const QString &tag)
 {
-    return appLocalizationsForLocaleIndex(int(AppLocalizations::supportedLocales().indexOf(QStringLiteral("en"))));
+    return appLocalizationsForLocaleIndex(int(AppLocalizations::supportedLocales().indexOf(tag)));
 }
+AppLocalizations english() { return localized(QStringLiteral("en")); }
 } // namespace
 
 class L10nLabelsTest : public QObject {
@@ -30,6 +33,8 @@ private slots:
     void directPlayReasons();
     void reasonItemsFromTheResolver();
     void catalogueLabels();
+    void clockTimesInRightToLeftSentences_data();
+    void clockTimesInRightToLeftSentences();
     void homeSeerrHolidaysGroups();
     void table();
     void upcomingEpisodeFormat();
@@ -135,12 +140,53 @@ void L10nLabelsTest::reasonItemsFromTheResolver()
     TARVO_COMPARE_EQ(seen.transcodeReasons, QStringList{"SubtitleCodecNotSupported"});
 }
 
+void L10nLabelsTest::clockTimesInRightToLeftSentences_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("caller");
+    for (const char *locale : {"ar", "he"}) {
+        for (const char *caller : {"player", "item page", "task trigger"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(locale), QLatin1String(caller))))
+                << QString::fromLatin1(locale) << QString::fromLatin1(caller);
+    }
+}
+
+// The time keeps its own left-to-right order inside the translated sentence:
+// it stands whole between the isolate marks, and the sentence around it is the
+// translation's own.
+void L10nLabelsTest::clockTimesInRightToLeftSentences()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, caller);
+    const AppLocalizations l = localized(locale);
+    const QDateTime now(QDate(2024, 1, 1), QTime(3, 30));
+    const QString time = QStringLiteral("4:00 AM");
+    QString text;
+    QString sentence;
+    if (caller == QLatin1String("player")) {
+        text = formatPlaybackTimeSlot(l, minutes(60), minutes(30), PlaybackTimeSlot::endsAt, false, 1.0, now);
+        sentence = l.endsAt(time);
+    } else if (caller == QLatin1String("item page")) {
+        text = NouveauDetailPage::endTime(minutes(30), false, now, l);
+        sentence = l.endsAt(time);
+    } else {
+        TaskTriggerInfo trigger;
+        trigger.kind = QStringLiteral("DailyTrigger");
+        trigger.timeOfDay = 4LL * 3600 * 10'000'000;
+        text = triggerDescription(trigger, l);
+        sentence = l.adminTaskTriggerDaily(time);
+    }
+    QVERIFY(QString(sentence).isRightToLeft());
+    QVERIFY2(text.contains(QChar(0x2066) + time + QChar(0x2069)), qPrintable(text));
+    QCOMPARE(QString(text).remove(QChar(0x2066)).remove(QChar(0x2069)), sentence);
+}
+
 void L10nLabelsTest::catalogueLabels()
 {
     const auto l = english();
     const QDateTime now(QDate(2024, 1, 1), QTime(10, 0));
-    TARVO_COMPARE_EQ(formatPlaybackEndsAt(l, minutes(60), minutes(30), true, 2.0, now), QStringLiteral("Ends at 10:15"));
-    TARVO_COMPARE_EQ(formatPlaybackEndsAt(l, minutes(60), minutes(30), true, 0.0, now), QStringLiteral("Ends at 10:30"));
+    TARVO_COMPARE_EQ(formatPlaybackEndsAt(l, minutes(60), minutes(30), true, 2.0, now), QStringLiteral("Ends at \u206610:15\u2069"));
+    TARVO_COMPARE_EQ(formatPlaybackEndsAt(l, minutes(60), minutes(30), true, 0.0, now), QStringLiteral("Ends at \u206610:30\u2069"));
     TARVO_COMPARE_EQ(formatPlaybackEndsAt(l, minutes(60), minutes(60), true, 1.0, now), QString());
     TARVO_COMPARE_EQ(formatPlaybackTrailingTime(l, minutes(60), PlaybackTimeDisplay::endsAt, minutes(61), true, 1.0, now), QStringLiteral("1:00:00"));
     TARVO_COMPARE_EQ(formatPlaybackTrailingTime(l, minutes(60), PlaybackTimeDisplay::timeRemaining, minutes(61), true, 1.0, now), QStringLiteral("-0:00"));

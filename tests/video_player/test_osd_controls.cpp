@@ -82,11 +82,11 @@ private slots:
         QTest::newRow("none") << int(PlaybackTimeSlot::none) << hour << qint64(0) << false << 1.0 << "";
         // Now is 18:30 local: 1 h left ends 19:30.
         QTest::newRow("ends at 12 h") << int(PlaybackTimeSlot::endsAt) << 2 * hour << hour << false << 1.0
-                                      << "Ends at 7:30 PM";
+                                      << "Ends at \u20667:30 PM\u2069";
         QTest::newRow("ends at 24 h") << int(PlaybackTimeSlot::endsAt) << 2 * hour << hour << true << 1.0
-                                      << "Ends at 19:30";
+                                      << "Ends at \u206619:30\u2069";
         QTest::newRow("ends at, double speed") << int(PlaybackTimeSlot::endsAt) << 2 * hour << hour << true << 2.0
-                                               << "Ends at 19:00";
+                                               << "Ends at \u206619:00\u2069";
         QTest::newRow("ends at the end") << int(PlaybackTimeSlot::endsAt) << hour << hour << false << 1.0 << "1:00:00";
         QTest::newRow("clock, noon side") << int(PlaybackTimeSlot::time) << hour << qint64(0) << false << 1.0
                                           << "6:30 PM";

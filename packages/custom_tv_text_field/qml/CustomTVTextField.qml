@@ -228,9 +228,18 @@ Item {
                     id: line
                     // At the reading side: a line shorter than the field
                     // (the hint, a short text) stands at its right edge in a
-                    // right-to-left layout.
-                    x: field.LayoutMirroring.enabled ? Math.max(0, flick.width - width) : 0
+                    // right-to-left layout, the room kept after the text
+                    // beyond that edge.
+                    x: field.LayoutMirroring.enabled
+                       ? Math.max(0, flick.width - width + (line.readsFromRight ? 0 : tail.width)) : 0
                     height: flick.height
+                    // The caret stands where the typed text ends as it
+                    // reads: a left-to-right word typed in a right-to-left
+                    // field keeps its caret at its right.
+                    readonly property bool readsFromRight: field.text.length > 0 ? logic.textRightToLeft
+                                                                                 : field.LayoutMirroring.enabled
+                    LayoutMirroring.enabled: false
+                    layoutDirection: readsFromRight ? Qt.RightToLeft : Qt.LeftToRight
                     readonly property string shown: field._masked ? "\u2022".repeat(field.text.length) : field.text
                     readonly property int caretAt: Math.max(0, Math.min(logic.caretPosition, field.text.length))
 
@@ -246,12 +255,14 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: text.length > 0
                         textFormat: Text.PlainText
+                        objectName: "tvFieldTextBeforeCaret"
                         text: line.shown.substring(0, line.caretAt)
                         color: field.textColor
                         font.pixelSize: field.textPixelSize
                     }
                     Item {
                         id: caret
+                        objectName: "tvFieldCaret"
                         visible: logic.isKeyboardVisible
                         width: visible ? 4 : 0
                         height: parent.height
@@ -280,6 +291,7 @@ Item {
                         font.pixelSize: field.textPixelSize
                     }
                     Item {
+                        id: tail
                         width: 24
                         height: 1
                     }

@@ -2,6 +2,7 @@
 
 #include "data/admin/cached_query.h"
 #include "l10n/app_localizations.h"
+#include "l10n/message_format.h"
 
 #include <async_support/clock.h>
 
@@ -124,9 +125,9 @@ QString ticksToSpan(qint64 ticks)
 QString triggerDescription(const TaskTriggerInfo &trigger, const AppLocalizations &tr)
 {
     if (trigger.kind == QLatin1String("DailyTrigger"))
-        return tr.adminTaskTriggerDaily(ticksToClockTime(trigger.timeOfDay.value_or(0)));
+        return tr.adminTaskTriggerDaily(leftToRightIsolate(ticksToClockTime(trigger.timeOfDay.value_or(0))));
     if (trigger.kind == QLatin1String("WeeklyTrigger"))
-        return tr.adminTaskTriggerWeekly(trigger.weekday.value_or(tr.unknown()), ticksToClockTime(trigger.timeOfDay.value_or(0)));
+        return tr.adminTaskTriggerWeekly(trigger.weekday.value_or(tr.unknown()), leftToRightIsolate(ticksToClockTime(trigger.timeOfDay.value_or(0))));
     if (trigger.kind == QLatin1String("IntervalTrigger"))
         return tr.adminTaskTriggerInterval(ticksToSpan(trigger.interval.value_or(0)));
     if (trigger.kind == QLatin1String("StartupTrigger"))

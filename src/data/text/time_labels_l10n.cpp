@@ -1,6 +1,7 @@
 #include "data/text/time_labels.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/message_format.h"
 
 #include <cmath>
 
@@ -21,7 +22,7 @@ QString formatPlaybackEndsAt(const AppLocalizations &l10n, microseconds total, m
     const std::int64_t adjustedMs = std::llround(double(remaining.count() / 1000) / speed);
     if (adjustedMs <= 0)
         return {};
-    return l10n.endsAt(formatClockTime(now.toLocalTime().addMSecs(adjustedMs), use24Hour));
+    return l10n.endsAt(leftToRightIsolate(formatClockTime(now.toLocalTime().addMSecs(adjustedMs), use24Hour)));
 }
 
 QString formatPlaybackTrailingTime(const AppLocalizations &l10n, microseconds total, PlaybackTimeDisplay display,

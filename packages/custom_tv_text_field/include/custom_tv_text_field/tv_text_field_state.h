@@ -33,6 +33,9 @@ class TvTextFieldState : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_MOC_INCLUDE("custom_tv_text_field/keyboard_controller.h")
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    // The text reads from the right: its first letter with a direction is
+    // a right-to-left one.
+    Q_PROPERTY(bool textRightToLeft READ textRightToLeft NOTIFY textChanged)
     Q_PROPERTY(tarvo::KeyboardController *keyboardController READ keyboardController CONSTANT)
     Q_PROPERTY(bool preferSystemIme READ preferSystemIme WRITE setPreferSystemIme NOTIFY preferSystemImeChanged)
     Q_PROPERTY(bool hostedInDialog READ hostedInDialog WRITE setHostedInDialog NOTIFY hostedInDialogChanged)
@@ -59,6 +62,7 @@ public:
     void componentComplete() override {}
 
     QString text() const { return m_text; }
+    bool textRightToLeft() const { return m_text.isRightToLeft(); }
     void setText(const QString &text);
     KeyboardController *keyboardController() const { return m_keyboard; }
     bool preferSystemIme() const { return m_preferSystemIme; }

@@ -51,6 +51,15 @@ QSizeF pictureSize(const QTextImageFormat &format)
     return QSizeF(own);
 }
 
+bool holdsPicture(const QTextBlock &block)
+{
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        if (it.fragment().isValid() && it.fragment().charFormat().isImageFormat())
+            return true;
+    }
+    return false;
+}
+
 // A picture's own size, kept on its format where the view's copy finds it.
 constexpr int kPictureWidth = QTextFormat::UserProperty + 1;
 constexpr int kPictureHeight = QTextFormat::UserProperty + 2;
@@ -110,7 +119,14 @@ StyledChapter styledChapter(const QString &html, const ChapterLook &look)
     cursor.beginEditBlock();
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         QTextBlockFormat blockFormat = block.blockFormat();
-        blockFormat.setLineHeight(look.lineHeight * 100.0, QTextBlockFormat::ProportionalHeight);
+        // The reading line height spaces lines of text; on a line that holds
+        // a picture it would stretch the picture's height into empty space
+        // below it, so such a paragraph has single lines, whatever line
+        // height the page's style sheet gave it.
+        if (holdsPicture(block))
+            blockFormat.setLineHeight(0, QTextBlockFormat::SingleHeight);
+        else
+            blockFormat.setLineHeight(look.lineHeight * 100.0, QTextBlockFormat::ProportionalHeight);
         if (look.justify)
             blockFormat.setAlignment(Qt::AlignJustify);
         blockFormat.clearBackground();

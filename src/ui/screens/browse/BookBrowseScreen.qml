@@ -348,7 +348,14 @@ FocusScope {
                                     font.pixelSize: 13
                                     font.weight: Font.DemiBold
                                 }
-                                TapHandler { onTapped: screen.selectTab(index) }
+                                TapHandler {
+                                    // The clicked tab row takes the keys.
+                                    onTapped: {
+                                        tabs.forceActiveFocus()
+                                        screen.selectTab(index)
+                                        page.holdTabsFocus()
+                                    }
+                                }
                             }
                         }
                     }

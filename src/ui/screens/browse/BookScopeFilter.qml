@@ -94,7 +94,15 @@ FocusScope {
                         color: parent.index === filter.selected ? (Theme.glassLookActive ? filter.onSurface : Theme.colors.onAccent)
                                                                 : Theme.withOpacity(filter.onSurface, 0.75)
                     }
-                    TapHandler { onTapped: if (typeof filter.chooseAction === "function") filter.chooseAction(parent.index) }
+                    // The clicked selector takes the keys, so no other control keeps
+                    // a focus frame beside the chosen segment.
+                    TapHandler {
+                        onTapped: {
+                            filter.forceActiveFocus()
+                            if (typeof filter.chooseAction === "function")
+                                filter.chooseAction(parent.index)
+                        }
+                    }
                 }
             }
         }

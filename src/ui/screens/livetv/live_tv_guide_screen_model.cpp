@@ -8,6 +8,7 @@
 #include "data/text/error_description.h"
 #include "data/text/time_labels.h"
 #include "l10n/app_localizations.h"
+#include "l10n/message_format.h"
 #include "l10n/l10n_qml.h"
 #include "preference/user_preferences.h"
 #include "server_core/api/image_api.h"
@@ -440,7 +441,7 @@ GuideNowNextRow LiveTvGuideScreenModel::nowNextRowFor(const GuideChannel &c, con
         row.isLive = at > pair.now->startDate && at < pair.now->endDate;
     }
     if (pair.next)
-        row.nextLabel = currentAppLocalizations().guideNextProgram(clock(pair.next->startDate), pair.next->name);
+        row.nextLabel = currentAppLocalizations().guideNextProgram(leftToRightIsolate(clock(pair.next->startDate)), pair.next->name);
     return row;
 }
 

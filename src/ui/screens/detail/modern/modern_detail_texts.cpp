@@ -3,6 +3,7 @@
 #include "data/text/time_labels.h"
 #include "data/viewmodels/detail_technical.h"
 #include "l10n/app_localizations.h"
+#include "l10n/message_format.h"
 
 #include <algorithm>
 
@@ -48,7 +49,7 @@ void runtimeAndSeasons(const ModernFactInputs &in, const AppLocalizations &l10n,
     if (!runtime || runtime->count() <= 0)
         return;
     out.append({ModernFact::Kind::runtime, formatRuntimeShort(*runtime)});
-    out.append({ModernFact::Kind::text, l10n.endsAt(endsAtLabel(item, *runtime, in.use24HourClock, in.now))});
+    out.append({ModernFact::Kind::text, l10n.endsAt(leftToRightIsolate(endsAtLabel(item, *runtime, in.use24HourClock, in.now)))});
 }
 
 // A series' status as the language says it; one the catalogue does not name

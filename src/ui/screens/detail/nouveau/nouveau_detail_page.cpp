@@ -2,6 +2,7 @@
 
 #include "data/text/time_labels.h"
 #include "l10n/app_localizations.h"
+#include "l10n/message_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,7 +106,7 @@ QString NouveauDetailPage::endTime(std::chrono::microseconds runtime, bool use24
                                    const AppLocalizations &l10n)
 {
     const QDateTime end = now.addMSecs(runtime.count() / 1000);
-    return l10n.endsAt(formatClockTime(end, use24Hour));
+    return l10n.endsAt(leftToRightIsolate(formatClockTime(end, use24Hour)));
 }
 
 QStringList NouveauDetailPage::metadataLine(const MetadataInputs &in, const AppLocalizations &l10n)
