@@ -30,9 +30,10 @@
 #include "test_registry.h"
 
 #include <QDir>
-#include <QFont>
+#include <QJSValue>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -153,9 +154,11 @@ class AudiobookPlayerEndToEndTest : public QObject {
     }
 
     // The phone's action rail: five captions side by side, each in an equal
-    // share of the rail, all at one size (none shrunk to fit its box), two
-    // lines at most, and one too long for them ends in an ellipsis.
-    void checkRailCaptionsAlike()
+    // share of the rail, two lines at most, broken only at the label's own
+    // spaces (no word split, no space added); a caption shows whole, its
+    // lines within its box, or ends in an ellipsis. Returns the captions by
+    // their entry's name in `byEntry`.
+    void checkRailCaptions(QHash<QString, QQuickItem *> &byEntry)
     {
         QList<QQuickItem *> captions;
         const auto collect = [&](auto &&self, QQuickItem *item) -> void {
@@ -169,13 +172,25 @@ class AudiobookPlayerEndToEndTest : public QObject {
         collect(collect, named(QStringLiteral("audiobookView")));
         QCOMPARE(captions.size(), 5);
         for (QQuickItem *caption : std::as_const(captions)) {
+            QQuickItem *entry = caption->parentItem() ? caption->parentItem()->parentItem() : nullptr;
+            if (!entry)
+                continue;
+            const QString value = entry->property("value").toString();
+            const QString label = value.isEmpty() ? entry->property("label").toString() : value;
             const QString text = caption->property("text").toString();
-            QCOMPARE(caption->property("font").value<QFont>().pixelSize(),
-                     captions.first()->property("font").value<QFont>().pixelSize());
-            QVERIFY2(caption->property("fontSizeMode").toInt() == 0, qPrintable(text)); // Text.FixedSize
-            QVERIFY2(caption->property("lineCount").toInt() <= 2, qPrintable(text));
+            const QStringList lines = text.split(u'\n');
+            byEntry.insert(entry->objectName(), caption);
+            QVERIFY2(lines.size() <= 2, qPrintable(text));
+            QCOMPARE(lines.join(u' '), label.simplified());
+            // Drawn as broken: no line broken again inside a word.
+            QCOMPARE(caption->property("lineCount").toInt(), int(lines.size()));
+            // The size drawn (a word shrunk to fit is smaller than the font's).
+            const int size = caption->property("fontInfo").value<QJSValue>().property(QStringLiteral("pixelSize")).toInt();
+            QVERIFY2(size >= 7 && size <= 10, qPrintable(QStringLiteral("%1 at %2 px").arg(text).arg(size)));
             if (caption->property("truncated").toBool())
                 QVERIFY2(caption->property("elide").toInt() != 3, qPrintable(text)); // not Text.ElideNone
+            else
+                QVERIFY2(caption->property("contentWidth").toReal() <= caption->width() + 0.5, qPrintable(text));
             QCOMPARE(caption->width(), captions.first()->width());
         }
     }
@@ -233,8 +248,6 @@ private slots:
             return cover && cover->height() >= 96 && cover->width() >= 96 && cover->property("shown").toBool();
         };
         QTRY_VERIFY_WITH_TIMEOUT(coverShown(), 10000);
-        if (m_form == QLatin1String("phone"))
-            checkRailCaptionsAlike();
         shot(QStringLiteral("playing"));
         awaitTask(manager()->pause());
         QTRY_VERIFY_WITH_TIMEOUT(!book()->playing(), 5000);
@@ -442,6 +455,46 @@ private slots:
         book()->sleep()->closeSheet();
         QTRY_VERIFY_WITH_TIMEOUT(!anywhere(QStringLiteral("audiobookSleepContent")), 5000);
         awaitTask(preferences->set(UserPreferences::languageOverride, QString()));
+    }
+
+    // The phone rail's captions in languages of long words: whole words on
+    // at most two lines, a word a little wider than its entry whole at a
+    // smaller size, and one much wider ending in an ellipsis, never split.
+    void railCaptionsKeepTheirWords_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("speed");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("en") << "en" << "Playback\nspeed" << true;
+        QTest::newRow("ru") << "ru" << "Скорость\nвоспроизведения" << true;
+        QTest::newRow("de") << "de" << "Wiedergabegeschwindigkeit" << false;
+    }
+    void railCaptionsKeepTheirWords()
+    {
+        if (m_form != QLatin1String("phone"))
+            QSKIP("the captioned rail is the phone's");
+        QFETCH(QString, language);
+        QFETCH(QString, speed);
+        QFETCH(bool, whole);
+        QVERIFY(book());
+        auto preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(UserPreferences::languageOverride, language));
+        const auto restore = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::languageOverride, QString())); });
+        const auto speedCaption = [&]() -> QString {
+            QQuickItem *entry = named(QStringLiteral("audiobookSpeed"));
+            QQuickItem *caption = entry ? findVisibleNamedItem(entry, QStringLiteral("audiobookRailCaption")) : nullptr;
+            return caption ? caption->property("text").toString() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(speedCaption(), speed, 5000);
+        settle();
+        QHash<QString, QQuickItem *> captions;
+        checkRailCaptions(captions);
+        if (QTest::currentTestFailed())
+            return;
+        QQuickItem *caption = captions.value(QStringLiteral("audiobookSpeed"));
+        QVERIFY(caption);
+        QCOMPARE(caption->property("truncated").toBool(), !whole);
+        shot(QStringLiteral("rail_") + language);
     }
 
     void speedSheet()

@@ -1,12 +1,14 @@
 // The audiobook player under a right-to-left language (Arabic), in the whole
 // application as main composes it, against the loopback fake server, with a
 // sound output that cannot open: Play on the book's page opens the player,
-// and the player's own play button, pressed by keys, leaves the event loop
-// answering (a layout that never settles would hold the interface thread:
-// no frame, no key, no timer). The view reads from the right: the header's
-// close button at the right, Left moving to the control at the left, and in
-// the wide layout the drawer's rows keep their titles inside the row. TARVO_E2E_LAYOUT picks
-// the layout (desktop by default); screenshots go to TARVO_E2E_SHOTS when set.
+// and the player's own play button, pressed by keys (tapped on a phone),
+// leaves the event loop answering (a layout that never settles would hold
+// the interface thread: no frame, no key, no timer). The view reads from the
+// right: the header's close button at the right, the action rail from speed
+// at the right to favourite at the left, Left moving to the control at the
+// left, and in the wide layout the drawer's rows keep their titles inside
+// the row. TARVO_E2E_LAYOUT picks the layout (desktop by default, tv or
+// phone); screenshots go to TARVO_E2E_SHOTS when set.
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
@@ -192,6 +194,10 @@ private slots:
             QTest::newRow("wide") << QSize(1920, 1080) << true;
             return;
         }
+        if (m_form == QLatin1String("phone")) {
+            QTest::newRow("narrow") << QSize(430, 932) << false;
+            return;
+        }
         QTest::newRow("wide") << QSize(1280, 720) << true;
         QTest::newRow("narrow") << QSize(430, 932) << false;
     }
@@ -235,6 +241,11 @@ private slots:
         QQuickItem *close = findVisibleNamedItem(top(), QStringLiteral("audiobookClose"));
         QVERIFY(close);
         QVERIFY(sceneBox(close).center().x() > m_window->width() / 2.0);
+        // The action rail runs from the right: speed first, favourite last.
+        QQuickItem *speed = findVisibleNamedItem(top(), QStringLiteral("audiobookSpeed"));
+        QQuickItem *favourite = findVisibleNamedItem(top(), QStringLiteral("audiobookFavorite"));
+        QVERIFY(speed && favourite);
+        QVERIFY(sceneBox(speed).left() > sceneBox(favourite).right());
         if (book()->dpadNav()) {
             QCOMPARE(book()->navigation()->transportIndex(), 2);
             QTest::keyClick(m_window, Qt::Key_Left);

@@ -105,7 +105,8 @@ json bookLibrary()
     add("bk1", "Atlas", "Book", {{"SeriesName", "Maps"}, {"People", evil}});
     add("bk2", "Borders", "Book", {{"SeriesName", "Maps"}});
     add("bk3", "Compass", "Book", {{"Genres", json::array({"Fantasy"})},
-                                   {"People", json::array({{{"Id", "p-ada"}, {"Name", "Ada Lane"}, {"Type", "Author"}}})}});
+                                   {"People", json::array({{{"Id", "p-ada"}, {"Name", "Ada Lane"}, {"Type", "Author"},
+                                                            {"PrimaryImageTag", "ada-portrait"}}})}});
     add("ab1", "Told Aloud", "AudioBook", {{"RunTimeTicks", 36000000000LL}, {"Path", "/books/told.m4b"},
                                             {"UserData", {{"PlayedPercentage", 50.0}, {"PlaybackPositionTicks", 18000000000LL}}}});
     add("cm1", "Strip", "Book", {{"Container", "cbz"}, {"Path", "/books/strip.cbz"}});
@@ -677,9 +678,22 @@ private slots:
             (void)QTest::qWaitFor([&] { return focusedName() != before; }, 1000);
         }
         QCOMPARE(focusedShelfTitle(), QStringLiteral("Authors"));
-        // The shelf sorts by name: "<b>Evil</b>" then Ada Lane.
+        // The shelf sorts by name: "<b>Evil</b>" then Ada Lane, whose round
+        // card shows the portrait her book's entry names.
         press(Qt::Key_Right);
         QTRY_COMPARE_WITH_TIMEOUT(focusedIndex(), 1, 5000);
+        const auto portraitOf = [](auto &&self, QQuickItem *item, const QString &name) -> QString {
+            if (item->property("title").toString() == name && item->property("imageUrl").isValid())
+                return item->property("imageUrl").toString();
+            for (QQuickItem *child : item->childItems()) {
+                if (const QString found = self(self, child, name); !found.isEmpty())
+                    return found;
+            }
+            return {};
+        };
+        const QString portrait = portraitOf(portraitOf, m_window->activeFocusItem(), QStringLiteral("Ada Lane"));
+        QVERIFY2(portrait.contains(QLatin1String("/Items/p-ada/Images/Primary")) && portrait.contains(QLatin1String("ada-portrait")),
+                 qPrintable(portrait));
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/item/p-ada/author")), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("authorBook_0")), 10000);

@@ -494,6 +494,14 @@ private slots:
         const json person = call("GET", QStringLiteral("/Users/%1/Items/%2").arg(m_userId, QString::fromStdString(personId))).data();
         QCOMPARE(QString::fromStdString(person.value("Type", "")), QStringLiteral("Person"));
         QVERIFY(person["ImageTags"].contains("Primary"));
+        // A book's author carries her portrait's tag, the person's own (the
+        // book library's authors row shows the portraits by it).
+        const json book = call("GET", QStringLiteral("/Users/%1/Items/%2").arg(m_userId, DemoLibrary::idOf(QStringLiteral("book-epub")))).data();
+        QVERIFY(book.contains("People") && !book["People"].empty());
+        const json &author = book["People"][0];
+        const json writer = call("GET", QStringLiteral("/Users/%1/Items/%2").arg(m_userId, QString::fromStdString(author.value("Id", "")))).data();
+        QCOMPARE(QString::fromStdString(author.value("PrimaryImageTag", "")),
+                 QString::fromStdString(writer["ImageTags"].value("Primary", "-")));
     }
 
     // The dashboard's counts are of the library's own items.

@@ -213,6 +213,35 @@ private slots:
         TARVO_COMPARE_EQ(rig.base.transport, QStringList{expected});
     }
 
+    // The zoomed bar's end labels: the time back to the window's start with
+    // "-" at the start end, the time on to its end with "+" at the other;
+    // together they span the window.
+    void zoomedBarEndLabels_data()
+    {
+        QTest::addColumn<qint64>("duration");
+        QTest::addColumn<qint64>("position");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        constexpr qint64 minute = 60'000;
+        QTest::newRow("4 min book at its start") << 4 * minute << qint64(0) << "-0:00" << "+4:00";
+        QTest::newRow("4 min book at its end") << 4 * minute << 4 * minute << "-4:00" << "+0:00";
+        QTest::newRow("3 h book at 10 min") << 180 * minute << 10 * minute << "-10:00" << "+50:00";
+        QTest::newRow("3 h book at 1 h 30") << 180 * minute << 90 * minute << "-30:00" << "+30:00";
+        QTest::newRow("3 h book at 2 h 50") << 180 * minute << 170 * minute << "-50:00" << "+10:00";
+    }
+    void zoomedBarEndLabels()
+    {
+        QFETCH(qint64, duration);
+        QFETCH(qint64, position);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        BookRig rig;
+        rig.open();
+        rig.base.play(position, duration);
+        TARVO_COMPARE_EQ(rig.state->timeline()->windowLeftText(), start);
+        TARVO_COMPARE_EQ(rig.state->timeline()->windowRightText(), end);
+    }
+
     void resume_data()
     {
         QTest::addColumn<qint64>("stored");

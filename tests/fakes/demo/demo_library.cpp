@@ -528,17 +528,20 @@ void DemoLibrary::installItems()
             item["Studios"] = json::array({{{"Name", "Harbour Television"}, {"Id", sid(QStringLiteral("studio-harbour-television"))}}});
         retagged.push_back(std::move(item));
     }
-    for (const json &item : added) {
+    // The books' authors, with their portraits' tags as a server gives them
+    // beside a person it has a picture of.
+    for (json &item : added) {
         if (!item.contains("People"))
             continue;
-        for (const json &person : item["People"]) {
+        for (json &person : item["People"]) {
             const QString personId = QString::fromStdString(person.value("Id", ""));
+            person["PrimaryImageTag"] = str(demoArtTag(personId, QStringLiteral("Primary")));
             if (seenPeople.contains(personId))
                 continue;
             seenPeople << personId;
             persons.push_back({{"Id", person["Id"]}, {"Name", person["Name"]}, {"Type", "Person"}, {"IsFolder", false},
                                {"Overview", person.value("Name", "") + " wrote a book of the demo library."},
-                               {"ImageTags", imageTags(person.value("Id", ""), {"Primary"})}});
+                               {"ImageTags", {{"Primary", person["PrimaryImageTag"]}}}});
         }
     }
     for (json &item : added)

@@ -794,10 +794,16 @@ FocusScope {
                 color: Qt.rgba(0, 0, 0, 0.55)
                 Flickable {
                     anchors { left: parent.left; right: comicToggles.left; top: parent.top; bottom: parent.bottom; leftMargin: 12 }
-                    contentWidth: layoutPills.width
+                    // At least as wide as the view, the pills at its reading
+                    // start, and scrolled to that start where they overflow.
+                    contentWidth: Math.max(layoutPills.width, width)
                     clip: true
+                    function showStart() { contentX = LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0 }
+                    onContentWidthChanged: showStart()
+                    onWidthChanged: showStart()
                     Row {
                         id: layoutPills
+                        anchors.left: parent.left
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 6
                         Repeater {

@@ -46,10 +46,13 @@ Rectangle {
         Column {
             anchors.verticalCenter: parent.verticalCenter
             width: row.width - backButton.width - actions.width - 8
+            // An inset on both sides: a column lays its parts from the left
+            // in either direction, so one on the left alone stays there.
             leftPadding: 4
+            rightPadding: 4
             Text {
                 objectName: "readerTitle"
-                width: parent.width - 4
+                width: parent.width - 8
                 text: bar.title
                 textFormat: Text.PlainText
                 // At the reading side's start, whatever the title's script.
@@ -63,7 +66,7 @@ Rectangle {
             Text {
                 objectName: "readerSubtitle"
                 visible: bar.subtitle.length > 0
-                width: parent.width - 4
+                width: parent.width - 8
                 text: bar.subtitle
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft

@@ -180,6 +180,8 @@ FocusScope {
                         objectName: "bookAuthorName"
                         anchors.verticalCenter: parent.verticalCenter
                         width: body.width - 100
+                        // Beside the photo at the reading start, whatever the name's script.
+                        horizontalAlignment: Text.AlignLeft
                         text: authorModel.name
                         textFormat: Text.PlainText
                         elide: Text.ElideRight

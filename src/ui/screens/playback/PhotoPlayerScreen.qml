@@ -243,6 +243,8 @@ FocusScope {
                     objectName: "photoName"
                     width: topRow.width - backButton.width - (countLabel.visible ? countLabel.width + 8 : 0) - 8
                     anchors.verticalCenter: backButton.verticalCenter
+                    // Beside the back arrow at the reading start, whatever the name's script.
+                    horizontalAlignment: Text.AlignLeft
                     // Hidden, the texts keep still: a text that changes
                     // has a frame drawn even where nothing shows it, on the
                     // processors the next photo decodes on.

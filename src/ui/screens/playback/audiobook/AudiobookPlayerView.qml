@@ -611,21 +611,34 @@ FocusScope {
                 border.color: entry.activeFocus && view.keyboard ? Theme.colors.accent : Theme.withOpacity(Theme.colors.onSurface, 0.08)
                 SfSymbol { anchors.centerIn: parent; icon: entry.icon; size: 20; color: entry.tint }
             }
-            // Every caption at one size: two lines at most, broken at words
-            // where it can, and one that does not fit them ends in an ellipsis.
+            // Two lines at most, broken at its spaces only, never inside a
+            // word: smaller (down to 8, a line of one word down to 7) where a
+            // word is wider than the entry, and a word wider still ends in an
+            // ellipsis.
+            WordBoundLines {
+                id: captionLines
+                text: entry.value.length > 0 ? entry.value : entry.label
+                font.pixelSize: 10
+                font.weight: Font.DemiBold
+                width: caption.width
+                maximumLineCount: 2
+                minimumPixelSize: 8
+            }
             Text {
+                id: caption
                 objectName: "audiobookRailCaption"
                 width: entry.width - 4
-                text: entry.value.length > 0 ? entry.value : entry.label
+                text: captionLines.lines
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
                 lineHeightMode: Text.FixedHeight
-                lineHeight: 12
-                font.pixelSize: 10
+                lineHeight: Math.round(captionLines.fittedPixelSize * 1.2)
+                font.pixelSize: captionLines.fittedPixelSize
                 font.weight: Font.DemiBold
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 7
                 color: entry.active ? Theme.colors.accent : Theme.withOpacity(Theme.colors.onSurface, 0.55)
             }
         }
