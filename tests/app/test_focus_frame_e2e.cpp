@@ -10,6 +10,7 @@
 #include "application_start.h"
 #include "focus_frames.h"
 #include "preference/user_preferences.h"
+#include "settings_keys.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "util/services/service_registry.h"
@@ -256,6 +257,40 @@ private slots:
                                   qPrintable(QStringLiteral("closed: ") + focusFrameFault(m_window)), 10000);
         shot(QStringLiteral("item-settings-closed"));
         // Down from the bar (or along the page) keeps one frame on the page.
+        QTest::keyClick(m_window, Qt::Key_Down);
+        settleFrames(m_window, SettleQuiet::byPace);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(),
+                                  qPrintable(QStringLiteral("after Down: ") + focusFrameFault(m_window)), 10000);
+    }
+
+    // A page the settings lead to (their SyncPlay groups) closes the panel
+    // and opens over home; Escape from it gives home back with its rows and
+    // the one frame, without a key pressed first.
+    void oneFrameOnHomeAfterAPageTheSettingsOpened()
+    {
+        if (!tv())
+            QSKIP("the TV layout's return to home");
+        const auto failedShot = qScopeGuard([this] {
+            if (QTest::currentTestFailed())
+                shot(QStringLiteral("settings-page-failed"));
+        });
+        QVERIFY(goTo(QStringLiteral("/home")));
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 10000);
+        const SettingsKeys keys(*m_app, m_window, m_layout);
+        QVERIFY2(keys.openFromPlayback(QStringLiteral("syncPlayEntry")), qPrintable(focusedName()));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("openGroupsTile"), 10000);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("syncPlayScreen")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!findVisibleNamedItem(m_window->contentItem(), QStringLiteral("settingsPanelPage")), 10000);
+        settleFrames(m_window, SettleQuiet::byPace);
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!findVisibleNamedItem(m_window->contentItem(), QStringLiteral("syncPlayScreen")), 10000);
+        QCOMPARE(router().path(), QStringLiteral("/home"));
+        settleFrames(m_window, SettleQuiet::byPace);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(),
+                                  qPrintable(QStringLiteral("back on home: ") + focusFrameFault(m_window)), 10000);
+        shot(QStringLiteral("settings-page-closed"));
+        // Down reaches the rows, in sight, with their frame.
         QTest::keyClick(m_window, Qt::Key_Down);
         settleFrames(m_window, SettleQuiet::byPace);
         QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(),

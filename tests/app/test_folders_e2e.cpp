@@ -317,6 +317,50 @@ private slots:
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(router().path() == QLatin1String("/item/favshow"), 10000);
     }
+
+    // Pages drawn without a toolbar (the folders, search) are left by a
+    // click on their round arrow, back to home below them; a TV's remote has
+    // its Back key and such a page shows no arrow there.
+    void pageLeftByItsArrow_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("folders") << QStringLiteral("/folders") << QStringLiteral("folderBrowseScreen");
+        QTest::newRow("folder") << QStringLiteral("/folder/extras") << QStringLiteral("folderBrowseScreen");
+        QTest::newRow("search") << QStringLiteral("/search") << QStringLiteral("searchScreen");
+    }
+    void pageLeftByItsArrow()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, screen);
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        router().push(location);
+        QTRY_VERIFY_WITH_TIMEOUT(named(screen), 20000);
+        QVERIFY(router().canPop());
+        QQuickItem *back = nullptr;
+        if (m_form == QLatin1String("tv")) {
+            QVERIFY(!named(QStringLiteral("floatingBackButton")));
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT((back = named(QStringLiteral("floatingBackButton"))), 10000);
+        // Inside the window, above what the page shows at its top.
+        const QRectF arrow = back->mapRectToScene(QRectF(0, 0, back->width(), back->height()));
+        QVERIFY2(QRectF(0, 0, m_window->width(), m_window->height()).contains(arrow),
+                 qPrintable(QStringLiteral("%1,%2").arg(arrow.x()).arg(arrow.y())));
+        const QString firstName = screen == QLatin1String("searchScreen") ? QStringLiteral("searchField")
+                                                                           : QStringLiteral("folderCrumb_0");
+        QQuickItem *first = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((first = named(firstName)), 20000);
+        QVERIFY2(arrow.bottom() <= first->mapToScene(QPointF(0, 0)).y(), qPrintable(QString::number(arrow.bottom())));
+        shot(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral("_back"));
+        // Clicked once the page has come to rest (it slides in).
+        const auto centre = [back] { return back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint(); };
+        QVERIFY(waitUntilHeldStill(m_window, centre, [] { return true; }));
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre());
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        QVERIFY(!named(screen));
+    }
 };
 
 TARVO_TEST_MAIN(FolderEndToEndTest)

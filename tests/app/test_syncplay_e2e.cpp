@@ -369,6 +369,19 @@ private slots:
         QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!manager()->state().isInGroup, 10000);
         QTRY_VERIFY(named(QStringLiteral("syncPlayGroupNameField")));
+        if (m_form == u"tv") {
+            // With no group listed below it, Down from the name field finds
+            // nothing under it and the keys stay; Up reaches the refresh button.
+            m_admin->syncPlayGroups().clear();
+            awaitTask(manager()->fetchGroups());
+            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("syncPlayNoGroups")), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("syncPlayGroupNameField"), 10000);
+            QTest::keyClick(m_window, Qt::Key_Down);
+            settleFrames(m_window);
+            QCOMPARE(focusedName(), QStringLiteral("syncPlayGroupNameField"));
+            QTest::keyClick(m_window, Qt::Key_Up);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("syncPlayRefresh"), 5000);
+        }
 
         // Back closes the page: the page below has the keys, with its frame.
         QTest::keyClick(m_window, Qt::Key_Escape);

@@ -215,10 +215,24 @@ Popup {
             if (!focused || focused === window.contentItem || !focused.visible || focused === focusBeforeOpen
                     || onBeneath)
                 top.item.forceActiveFocus()
+            // The page beneath keeps the control that opened the panel as its
+            // scope's focus, so that the keys find it there when the page on
+            // top closes (not a bar's scope holding them with no entry).
+            if (focusBeforeOpen && onBeneathPage(focusBeforeOpen) && !focusBeforeOpen.activeFocus)
+                focusBeforeOpen.focus = true
             return
         }
         if (focusBeforeOpen && focusBeforeOpen.visible && (!focused || focused === window.contentItem))
             focusBeforeOpen.forceActiveFocus()
+    }
+
+    function onBeneathPage(item) {
+        const beneath = pageBeforeOpen ? pageBeforeOpen.item : null
+        for (let node = item; node && beneath; node = node.parent) {
+            if (node === beneath)
+                return true
+        }
+        return false
     }
 
     background: SettingsPanelBackground {

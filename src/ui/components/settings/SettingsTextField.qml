@@ -59,6 +59,12 @@ FocusScope {
         onTriggered: if (root.visible) FocusScroll.ensureVisible(root, alignment, durationMs)
     }
 
+    // Whether `item` stands not above the field (`below`), or not below it.
+    function lies(item, below) {
+        const mine = root.mapToItem(null, 0, root.height / 2).y
+        const its = item.mapToItem(null, 0, item.height / 2).y
+        return below ? its >= mine : its <= mine
+    }
     Keys.onPressed: event => {
         if (!root.tvLayout)
             return
@@ -89,8 +95,11 @@ FocusScope {
             return
         }
         if (DpadKeys.isDownKey(event.key) || DpadKeys.isUpKey(event.key)) {
-            const next = root.nextItemInFocusChain(DpadKeys.isDownKey(event.key))
-            if (next && next !== root)
+            const down = DpadKeys.isDownKey(event.key)
+            const next = root.nextItemInFocusChain(down)
+            // The chain wraps round at its end: a control the other way (the
+            // page's first, above) is not where Down goes; the keys stay.
+            if (next && next !== root && root.lies(next, down))
                 next.forceActiveFocus()
             event.accepted = true
         }

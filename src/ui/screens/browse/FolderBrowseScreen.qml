@@ -234,6 +234,14 @@ FocusScope {
         }
     }
 
+    // No toolbar over the page: the pointer leaves it by this arrow (a TV
+    // remote has its Back key).
+    FloatingBackButton {
+        visible: !FocusEnvironment.isTV
+        x: page.LayoutMirroring.enabled ? page.width - width - 16 : 16
+        y: 16
+    }
+
     CardContextMenuLayer {
         id: contextMenu
         objectName: "folderContextMenu"

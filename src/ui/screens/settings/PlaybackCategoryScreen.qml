@@ -77,6 +77,7 @@ SettingsCategoryPage {
         tapAction: () => screen.open("downloaded-games", L10n.tr.downloadedGames)
     }
     SettingsListTile {
+        objectName: "syncPlayEntry"
         title: L10n.tr.syncPlay
         subtitle: L10n.tr.settingsSyncplaySubtitle
         icon: "groups"
