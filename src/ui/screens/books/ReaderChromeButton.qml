@@ -14,6 +14,7 @@ FocusScope {
     // A text glyph in place of an icon ("Aa").
     property bool textGlyph: false
     signal activated()
+    readonly property bool focusShown: activeFocus
 
     implicitWidth: 46
     implicitHeight: 46
@@ -37,7 +38,7 @@ FocusScope {
         anchors.margins: 3
         radius: width / 2
         color: mouse.containsMouse ? Qt.rgba(root.color.r, root.color.g, root.color.b, 0.12) : "transparent"
-        border.width: root.activeFocus ? 2 : 0
+        border.width: root.focusShown ? 2 : 0
         border.color: Theme.colors.accent
     }
     SfSymbol {
