@@ -196,8 +196,7 @@ FocusScope {
                 topBar.enter()
                 handled = true
             } else if (!handled && !event.isAutoRepeat && event.key === Qt.Key_Down && bottomBar.visible && bottomBar.enabled) {
-                positionBar.enter()
-                handled = positionBar.activeFocus
+                handled = positionBar.enter()
             }
             event.accepted = handled
         }

@@ -26,8 +26,10 @@ Rectangle {
 
     // The keys come in at the slider, whose Left and Right move it.
     function enter() {
-        if (slider.enabled)
-            slider.forceActiveFocus()
+        if (!slider.enabled)
+            return false
+        slider.forceActiveFocus()
+        return true
     }
 
     readonly property color muted: Qt.rgba(foreground.r, foreground.g, foreground.b, 0.6)
