@@ -37,7 +37,8 @@ FocusScope {
         anchors.fill: parent
         anchors.margins: 3
         radius: width / 2
-        color: mouse.containsMouse ? Qt.rgba(root.color.r, root.color.g, root.color.b, 0.12) : "transparent"
+        // A pointer resting over it since the last key does not tint it.
+        color: mouse.containsMouse && InputModeTracker.pointerIsLive ? Qt.rgba(root.color.r, root.color.g, root.color.b, 0.12) : "transparent"
         border.width: root.focusShown ? 2 : 0
         border.color: Theme.colors.accent
     }
