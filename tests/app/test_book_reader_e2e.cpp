@@ -19,6 +19,7 @@
 #include "application_start.h"
 #include "archive_fixtures.h"
 #include "book_fixtures.h"
+#include "focus_frames.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
@@ -325,6 +326,88 @@ private slots:
         QCOMPARE(reader()->epub()->chapterIndex(), 1);
         QCOMPARE(reader()->bookmarkCount(), 1);
         back("book-epub");
+    }
+
+    // On TV, with the bars shown, Up takes the keys into the top bar at the
+    // back button and Left and Right walk its buttons; Down brings them back
+    // to the page, and from there onto the bottom bar's slider, which turns
+    // chapters by Left and Right and hands the keys back on Up. One frame
+    // shows where the keys are all the while; with the bars hidden Up and
+    // Down scroll the page again.
+    void barsByKeys()
+    {
+        if (m_layout != u"tv")
+            QSKIP("the TV's remote reaches the bars by keys; elsewhere the page keeps them");
+        QVERIFY(openByKeys("book-epub", BookReaderScreenModel::Mode::Epub));
+        BookReaderScreenModel *r = reader();
+        r->epub()->loadChapter(0);
+        QTRY_VERIFY_WITH_TIMEOUT(r->overlayVisible() && qFuzzyCompare(named(QStringLiteral("readerTopBar"))->opacity(), 1.0), 10000);
+        const auto focusedName = [&] {
+            QQuickItem *focused = m_guest.window->activeFocusItem();
+            return focused ? focused->objectName() : QString();
+        };
+        const auto oneFrame = [&] { return focusFrameFault(m_guest.window); };
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("readerSurface"), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(oneFrame().isEmpty(), qPrintable(oneFrame()), 10000);
+
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("readerBackButton"), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(oneFrame().isEmpty(), qPrintable(oneFrame()), 10000);
+        key(Qt::Key_Up); // the top: nowhere further
+        QCOMPARE(focusedName(), QStringLiteral("readerBackButton"));
+        // Along the row in reading order, search absent from a book, and
+        // no further than its end either way.
+        key(Qt::Key_Left);
+        QCOMPARE(focusedName(), QStringLiteral("readerBackButton"));
+        for (const char *next : {"readerContentsButton", "readerSettingsButton", "readerBookmarkButton", "readerBookmarkButton"}) {
+            key(Qt::Key_Right);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QLatin1String(next), 10000);
+            QTRY_VERIFY2_WITH_TIMEOUT(oneFrame().isEmpty(), qPrintable(oneFrame()), 10000);
+        }
+        QCOMPARE(r->epub()->chapterIndex(), 0);
+        const int bookmarks = r->bookmarkCount();
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(r->bookmarkCount(), bookmarks + 1, 10000);
+        QVERIFY(r->overlayVisible());
+        key(Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("readerSettingsButton"), 10000);
+        shot(QStringLiteral("epub-top-bar-keys"));
+
+        // Down: back on the page, whose Right still turns it.
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("readerSurface"), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(oneFrame().isEmpty(), qPrintable(oneFrame()), 10000);
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(r->epub()->chapterIndex(), 1, 10000);
+
+        // Down again: the slider, moved by Left and Right.
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("readerSlider"), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(oneFrame().isEmpty(), qPrintable(oneFrame()), 10000);
+        shot(QStringLiteral("epub-slider-keys"));
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(r->epub()->chapterIndex(), 2, 10000);
+        key(Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT(r->epub()->chapterIndex(), 1, 10000);
+        key(Qt::Key_Down); // the bottom: nowhere further
+        QCOMPARE(focusedName(), QStringLiteral("readerSlider"));
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("readerSurface"), 10000);
+
+        // Bars hidden by Select: Up scrolls the page and no bar takes the keys.
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!r->overlayVisible(), 10000);
+        key(Qt::Key_Up);
+        key(Qt::Key_Down);
+        QCOMPARE(focusedName(), QStringLiteral("readerSurface"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(r->overlayVisible(), 10000);
+
+        // The back button by keys leaves the reader.
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("readerBackButton"), 10000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/book-epub"), 20000);
     }
 
     // A long chapter shows what covers the page at once and takes the rest

@@ -1071,6 +1071,13 @@ private slots:
                  qPrintable(QStringLiteral("menu at %1,%2 under a button at %3,%4 %5x%6")
                                 .arg(box.x()).arg(box.y()).arg(button.x()).arg(button.y())
                                 .arg(button.width()).arg(button.height())));
+        // A pointer left over the first entry lights it while it moves; the
+        // Down that follows leaves only the keys' entry lit.
+        QQuickItem *first = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0))
+                                     && first, 5000);
+        QTest::mouseMove(m_window, first->mapToScene(QPointF(first->width() / 2, first->height() / 2)).toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(first->property("lit").toBool(), 5000);
         key(Qt::Key_Down);
         QTRY_VERIFY2_WITH_TIMEOUT(list->hasActiveFocus() && list->property("currentIndex").toInt() == 1,
                                   qPrintable(QStringLiteral("focus on %1, row %2")
@@ -1078,6 +1085,7 @@ private slots:
                                                  .arg(list->property("currentIndex").toInt())), 5000);
         QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
         shot(QStringLiteral("libraries-menu-second"));
+        parkPointer();
         const QString route = libraries->get(1).value(QStringLiteral("route")).toString();
         QVERIFY(!route.isEmpty());
         key(Qt::Key_Return);

@@ -35,6 +35,7 @@
 #include <QQuickWindow>
 #include <QDir>
 #include <QRegularExpression>
+#include <QGuiApplication>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -471,6 +472,39 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("librarySettingsDialog")), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!findVisibleNamedItem(top(), QStringLiteral("libraryCard_6")), 5000);
         lists->togglePlaylistTypeFilter(QStringLiteral("Photo"));
+    }
+
+    // A playlist section's heading stands at the reading side's start, over
+    // the section's first card, in Arabic and in English.
+    void playlistHeadingsStartAtTheReadingSide_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("ar") << "ar";
+        QTest::newRow("en") << "en";
+    }
+    void playlistHeadingsStartAtTheReadingSide()
+    {
+        QFETCH(QString, language);
+        const bool rtl = language == u"ar";
+        auto preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(UserPreferences::languageOverride, language));
+        const auto restore = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::languageOverride, QString())); });
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight, 5000);
+        QVERIFY(open(QStringLiteral("/library/lists")));
+        QQuickItem *heading = nullptr;
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((heading = named(QStringLiteral("librarySectionHeading_0")))
+                                     && (card = named(QStringLiteral("libraryCard_0"))) && card->width() > 0, 5000);
+        settle();
+        // Where the heading's letters stand, by its alignment in its box.
+        const double w = heading->property("contentWidth").toDouble();
+        const int align = heading->property("effectiveHorizontalAlignment").toInt() & Qt::AlignHorizontal_Mask;
+        const QRectF ink = heading->mapRectToScene(QRectF(align == Qt::AlignRight ? heading->width() - w : 0, 0, w, heading->height()));
+        const QRectF first = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        const QString where = QStringLiteral("heading %1..%2, first card %3..%4").arg(ink.left()).arg(ink.right())
+                                  .arg(first.left()).arg(first.right());
+        QVERIFY2(w > 0, qPrintable(where));
+        QVERIFY2(rtl ? qAbs(ink.right() - first.right()) < 24 : qAbs(ink.left() - first.left()) < 24, qPrintable(where));
     }
 
     // The song list: rows walked by keys, the first row's Up back to the

@@ -32,6 +32,7 @@
 #include "test_clips.h"
 #include "test_registry.h"
 
+#include <QColor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -356,6 +357,13 @@ private slots:
         awaitTask(manager()->playFromQueue(2));
         QTRY_COMPARE_WITH_TIMEOUT(textOf("nowPlayingTitle"), QStringLiteral("Track 3"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!player()->lyrics()->available(), 5000);
+        if (m_form != QLatin1String("phone")) {
+            // A lone "Up Next" pill has no backdrop ringing it, which would
+            // read as a second mark beside the focus on play.
+            QQuickItem *tabs = named(QStringLiteral("audioViewTabs"));
+            QVERIFY(tabs);
+            QTRY_COMPARE_WITH_TIMEOUT(tabs->property("color").value<QColor>().alpha(), 0, 5000);
+        }
         if (m_form == QLatin1String("phone")) {
             QVERIFY(!named(QStringLiteral("switchLyrics")));
             player()->toggleQueuePanel();
@@ -616,6 +624,17 @@ private slots:
         const QRectF e = ink(elapsed), t = ink(total);
         const QString where = QStringLiteral("elapsed %1..%2, total %3..%4").arg(e.left()).arg(e.right()).arg(t.left()).arg(t.right());
         QVERIFY2(rtl ? e.left() > t.right() + 20 : t.left() > e.right() + 20, qPrintable(where));
+        // The handle, at the start seconds into the song, stands above the
+        // elapsed time, not over it.
+        QQuickItem *slider = named(QStringLiteral("audioProgress"));
+        QVERIFY(slider);
+        auto *handle = slider->property("handle").value<QQuickItem *>();
+        QVERIFY(handle);
+        const QRectF h = box(handle);
+        const QString overlap = QStringLiteral("handle %1,%2 %3x%4, elapsed %5,%6 %7x%8")
+                                    .arg(h.x()).arg(h.y()).arg(h.width()).arg(h.height())
+                                    .arg(e.x()).arg(e.y()).arg(e.width()).arg(e.height());
+        QVERIFY2(!h.intersects(e) && h.bottom() <= e.top(), qPrintable(overlap));
         // The played part of the bar runs from the elapsed time's side to the handle.
         QQuickItem *played = findNamedItem(top(), QStringLiteral("audioProgressPlayed"));
         QVERIFY(played);

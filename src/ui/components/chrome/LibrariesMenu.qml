@@ -116,7 +116,9 @@ Popup {
             id: entry
             required property int index
             required property string name
-            readonly property bool lit: (ListView.isCurrentItem && list.activeFocus && InputModeTracker.keyboardMode) || hover.containsMouse
+            // A pointer resting over an entry since the last key does not light it.
+            readonly property bool lit: (ListView.isCurrentItem && list.activeFocus && InputModeTracker.keyboardMode)
+                                        || (hover.containsMouse && InputModeTracker.pointerIsLive)
             width: ListView.view.width
             height: label.implicitHeight + 20
             color: lit ? Theme.withOpacity(FocusTheme.focusBorderColor, 0.12) : "transparent"

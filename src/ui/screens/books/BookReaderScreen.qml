@@ -179,7 +179,9 @@ FocusScope {
         anchors.fill: parent
         visible: page.fullScreen
         focus: page.fullScreen
-        // Its keys turn the pages; the bars' buttons take pointer taps only.
+        // Its keys turn the pages. Up and Down that the page leaves (on TV,
+        // with the bars shown) move the keys into the top bar or onto the
+        // bottom bar's slider; from there Down or Up brings them back.
         readonly property bool keysOnContent: true
 
         Keys.onPressed: event => {
@@ -190,7 +192,21 @@ FocusScope {
                 handled = reader.pdf.handleKey(event.key, event.modifiers, event.isAutoRepeat)
             else if (reader.mode === BookReaderScreenModel.Comic)
                 handled = reader.comic.handleKey(event.key, event.modifiers, event.isAutoRepeat)
+            if (!handled && !event.isAutoRepeat && event.key === Qt.Key_Up && topBar.enabled) {
+                topBar.enter()
+                handled = true
+            } else if (!handled && !event.isAutoRepeat && event.key === Qt.Key_Down && bottomBar.visible && bottomBar.enabled) {
+                handled = positionBar.enter()
+            }
             event.accepted = handled
+        }
+        // Bars that fade out hand the keys back to the page.
+        Connections {
+            target: reader
+            function onOverlayVisibleChanged() {
+                if (!reader.overlayVisible && (topBar.activeFocus || positionBar.activeFocus))
+                    surface.forceActiveFocus()
+            }
         }
 
         Column {
@@ -686,6 +702,7 @@ FocusScope {
             onContents: page.openContents()
             onSettings: page.openSettings()
             onBookmark: reader.addBookmark()
+            onLeave: surface.forceActiveFocus()
         }
 
         // PDF: the search bar under the top bar.
@@ -894,6 +911,7 @@ FocusScope {
                 onPrevious: reader.previous()
                 onNext: reader.next()
                 onMoved: value => reader.slideTo(value)
+                onLeave: surface.forceActiveFocus()
             }
         }
     }

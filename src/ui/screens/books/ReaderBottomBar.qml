@@ -21,6 +21,16 @@ Rectangle {
     signal previous()
     signal next()
     signal moved(real value)
+    // Up from the slider: the keys go back to the page.
+    signal leave()
+
+    // The keys come in at the slider, whose Left and Right move it.
+    function enter() {
+        if (!slider.enabled)
+            return false
+        slider.forceActiveFocus()
+        return true
+    }
 
     readonly property color muted: Qt.rgba(foreground.r, foreground.g, foreground.b, 0.6)
     // Known before the column below has placed its rows.
@@ -82,7 +92,10 @@ Rectangle {
                 value: Math.min(to, Math.max(from, bar.value))
                 enabled: bar.max > 1
                 Accessible.name: bar.leadingLabel
+                readonly property bool focusShown: activeFocus
                 onMoved: bar.moved(value)
+                Keys.onUpPressed: bar.leave()
+                Keys.onDownPressed: {}
                 background: Rectangle {
                     x: slider.leftPadding
                     y: slider.topPadding + slider.availableHeight / 2 - height / 2
@@ -103,11 +116,12 @@ Rectangle {
                 handle: Rectangle {
                     x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
                     y: slider.topPadding + slider.availableHeight / 2 - height / 2
-                    width: 14
-                    height: 14
-                    radius: 7
+                    // Larger and ringed while the keys move it.
+                    width: slider.focusShown ? 20 : 14
+                    height: width
+                    radius: width / 2
                     color: bar.accent
-                    border.width: slider.activeFocus ? 2 : 0
+                    border.width: slider.focusShown ? 2 : 0
                     border.color: bar.foreground
                 }
             }

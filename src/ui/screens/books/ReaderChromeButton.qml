@@ -14,6 +14,7 @@ FocusScope {
     // A text glyph in place of an icon ("Aa").
     property bool textGlyph: false
     signal activated()
+    readonly property bool focusShown: activeFocus
 
     implicitWidth: 46
     implicitHeight: 46
@@ -36,8 +37,9 @@ FocusScope {
         anchors.fill: parent
         anchors.margins: 3
         radius: width / 2
-        color: mouse.containsMouse ? Qt.rgba(root.color.r, root.color.g, root.color.b, 0.12) : "transparent"
-        border.width: root.activeFocus ? 2 : 0
+        // A pointer resting over it since the last key does not tint it.
+        color: mouse.containsMouse && InputModeTracker.pointerIsLive ? Qt.rgba(root.color.r, root.color.g, root.color.b, 0.12) : "transparent"
+        border.width: root.focusShown ? 2 : 0
         border.color: Theme.colors.accent
     }
     SfSymbol {

@@ -21,6 +21,31 @@ Rectangle {
     signal settings()
     signal bookmark()
     signal search()
+    // Down from a button: the keys go back to the page.
+    signal leave()
+
+    // The keys come in at the back button and move along the row of
+    // buttons shown, in reading order.
+    function enter() { backButton.forceActiveFocus() }
+    readonly property var keyOrder: [backButton, contentsButton, searchButton, settingsButton, bookmarkButton]
+    function step(forward) {
+        const shown = keyOrder.filter(b => b.visible && b.enabled)
+        const at = shown.findIndex(b => b.activeFocus)
+        const next = at + (forward ? 1 : -1)
+        if (at >= 0 && next >= 0 && next < shown.length)
+            shown[next].forceActiveFocus()
+    }
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Left || event.key === Qt.Key_Right) {
+            step((event.key === Qt.Key_Right) !== LayoutMirroring.enabled)
+            event.accepted = true
+        } else if (event.key === Qt.Key_Down) {
+            bar.leave()
+            event.accepted = true
+        } else if (event.key === Qt.Key_Up) {
+            event.accepted = true
+        }
+    }
 
     readonly property color muted: Qt.rgba(foreground.r, foreground.g, foreground.b, 0.6)
     implicitHeight: 56
@@ -80,6 +105,7 @@ Rectangle {
             id: actions
             anchors.verticalCenter: parent.verticalCenter
             ReaderChromeButton {
+                id: contentsButton
                 objectName: "readerContentsButton"
                 icon: "menu"
                 label: "Contents"
@@ -87,6 +113,7 @@ Rectangle {
                 onActivated: bar.contents()
             }
             ReaderChromeButton {
+                id: searchButton
                 objectName: "readerSearchButton"
                 visible: bar.showSearch
                 icon: "search"
@@ -95,6 +122,7 @@ Rectangle {
                 onActivated: bar.search()
             }
             ReaderChromeButton {
+                id: settingsButton
                 objectName: "readerSettingsButton"
                 visible: bar.showSettings
                 textGlyph: true
@@ -103,6 +131,7 @@ Rectangle {
                 onActivated: bar.settings()
             }
             ReaderChromeButton {
+                id: bookmarkButton
                 objectName: "readerBookmarkButton"
                 icon: bar.hasBookmarks ? "bookmark" : "bookmark_border"
                 label: "Bookmark"

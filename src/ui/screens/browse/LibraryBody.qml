@@ -516,9 +516,13 @@ FocusScope {
             function focusPosition(position) {
                 body.carryOut(sectionGrid, placement.sectionMoveFor(section.index, sectionsView.count, position, count))
             }
+            // At the reading side's start, over the section's first card.
             Text {
                 id: heading
-                x: section.side
+                objectName: "librarySectionHeading_" + section.index
+                anchors { left: parent.left; right: parent.right; leftMargin: section.side; rightMargin: section.side }
+                horizontalAlignment: Text.AlignLeft
+                elide: Text.ElideRight
                 topPadding: 16
                 bottomPadding: 8
                 textFormat: Text.PlainText

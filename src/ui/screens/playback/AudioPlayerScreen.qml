@@ -255,6 +255,8 @@ FocusScope {
             to: page.ready ? page.st.sliderMax : 1
             value: page.ready ? page.st.sliderValue : 0
             focusPolicy: Qt.NoFocus
+            // Tall enough for the handle's halo: the times below stay clear of it.
+            implicitHeight: 28 + topPadding + bottomPadding
             Accessible.name: L10n.tr.audioPlayerSeek
             onMoved: page.st.seek(value)
             background: Rectangle {
@@ -263,7 +265,15 @@ FocusScope {
                 width: slider.availableWidth
                 height: 4
                 radius: 2
-                color: Theme.colors.rangeTrack
+                // A faint line of the text colour under the track, so that a
+                // see-through track still shows on a dark page.
+                color: Theme.withOpacity(Theme.colors.onSurface, 0.18)
+                Rectangle {
+                    objectName: "audioProgressTrack"
+                    anchors.fill: parent
+                    radius: 2
+                    color: Theme.colors.rangeTrack
+                }
                 // The played part, from the reading side's start to the handle.
                 Rectangle {
                     objectName: "audioProgressPlayed"
@@ -277,6 +287,8 @@ FocusScope {
             handle: Rectangle {
                 x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
                 y: slider.topPadding + slider.availableHeight / 2 - height / 2
+                implicitWidth: 14
+                implicitHeight: 14
                 width: 14
                 height: 14
                 radius: 7
@@ -647,7 +659,10 @@ FocusScope {
                     width: tabRow.implicitWidth + 8
                     height: 44
                     radius: 22
-                    color: Theme.withOpacity(Theme.colors.onSurface, 0.08)
+                    // A track behind two pills to choose from; a lone pill
+                    // stands alone, with no ring around it that would read as
+                    // a second focus mark.
+                    color: page.ready && page.st.lyrics.available ? Theme.withOpacity(Theme.colors.onSurface, 0.08) : "transparent"
                     readonly property bool keyFocused: page.ready && page.st.keys.focusArea === AudioPlayerKeys.ViewTabs && page.keyboard
                     border.width: keyFocused ? 2.4 : 0
                     border.color: Theme.colors.accent
