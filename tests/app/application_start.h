@@ -5,6 +5,7 @@
 #include "ui/screens/setup/setup_wizard_gate.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "di/app_state_providers.h"
+#include "preference/user_preferences.h"
 #include "fakes/await_task.h"
 #include "frame_counter.h"
 #include "quick_items.h"
@@ -19,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QSize>
@@ -75,6 +77,16 @@ inline void presetLanguage(const QString &preferenceFile, const QString &locale)
     store.initBlocking();
     awaitTask(store.setString(QStringLiteral("pref_language_override"), locale));
     store.flushBlocking();
+}
+
+// Shows the running application in `language` (the stored language
+// override; empty: the system's) until the returned guard goes, which puts
+// back the override stored before.
+[[nodiscard]] inline auto languageForThisScope(UserPreferences &preferences, const QString &language)
+{
+    const QString before = preferences.get(UserPreferences::languageOverride);
+    awaitTask(preferences.set(UserPreferences::languageOverride, language));
+    return qScopeGuard([&preferences, before] { awaitTask(preferences.set(UserPreferences::languageOverride, before)); });
 }
 
 // Writes the bottom navigation bar into the preference file before the

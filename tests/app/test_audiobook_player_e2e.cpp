@@ -478,8 +478,7 @@ private slots:
         QFETCH(bool, whole);
         QVERIFY(book());
         auto preferences = m_app->registry().get<UserPreferences>();
-        awaitTask(preferences->set(UserPreferences::languageOverride, language));
-        const auto restore = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::languageOverride, QString())); });
+        const auto restore = languageForThisScope(*preferences, language);
         const auto speedCaption = [&]() -> QString {
             QQuickItem *entry = named(QStringLiteral("audiobookSpeed"));
             QQuickItem *caption = entry ? findVisibleNamedItem(entry, QStringLiteral("audiobookRailCaption")) : nullptr;

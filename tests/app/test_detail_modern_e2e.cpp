@@ -567,9 +567,7 @@ private slots:
     void endTimeKeepsItsOrderInArabic()
     {
         auto preferences = m_app->registry().get<UserPreferences>();
-        const QString before = preferences->get(UserPreferences::languageOverride);
-        auto restore = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::languageOverride, before)); });
-        awaitTask(preferences->set(UserPreferences::languageOverride, QStringLiteral("ar")));
+        const auto restore = languageForThisScope(*preferences, QStringLiteral("ar"));
         QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::RightToLeft, 10000);
         const QString film = m_server->itemIds(QStringLiteral("Movie")).value(0);
         openPage(film);

@@ -875,13 +875,9 @@ private slots:
     void bookScopeClickedTakesTheKeys()
     {
         QFETCH(QString, language);
-        auto preferences = m_app->registry().get<UserPreferences>();
-        const QString before = preferences->get(UserPreferences::languageOverride);
-        auto restore = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::languageOverride, before)); });
-        if (!language.isEmpty()) {
-            awaitTask(preferences->set(UserPreferences::languageOverride, language));
+        const auto restore = languageForThisScope(*m_app->registry().get<UserPreferences>(), language);
+        if (!language.isEmpty())
             QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::RightToLeft, 10000);
-        }
         router().go(QStringLiteral("/home"));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
         QVERIFY(openLibraryTile(QStringLiteral("blib")));

@@ -315,13 +315,9 @@ private slots:
     {
         QFETCH(QString, language);
         QFETCH(QString, typed);
-        auto preferences = m_app->registry().get<UserPreferences>();
-        const QString before = preferences->get(UserPreferences::languageOverride);
-        auto restore = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::languageOverride, before)); });
-        if (!language.isEmpty()) {
-            awaitTask(preferences->set(UserPreferences::languageOverride, language));
+        const auto restore = languageForThisScope(*m_app->registry().get<UserPreferences>(), language);
+        if (!language.isEmpty())
             QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::RightToLeft, 10000);
-        }
         QVERIFY(openSearch());
         QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
         if (!typed.isEmpty()) {

@@ -530,8 +530,7 @@ private slots:
     {
         QFETCH(QString, language);
         auto preferences = m_app->registry().get<UserPreferences>();
-        awaitTask(preferences->set(UserPreferences::languageOverride, language));
-        const auto restore = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::languageOverride, QString())); });
+        const auto restore = languageForThisScope(*preferences, language);
         const bool rightToLeft = language == QLatin1String("he");
         QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), rightToLeft ? Qt::RightToLeft : Qt::LeftToRight, 10000);
         router().push(QStringLiteral("/seerr/discover"));
@@ -564,8 +563,7 @@ private slots:
     {
         QFETCH(QString, language);
         auto preferences = m_app->registry().get<UserPreferences>();
-        awaitTask(preferences->set(UserPreferences::languageOverride, language));
-        const auto restore = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::languageOverride, QString())); });
+        const auto restore = languageForThisScope(*preferences, language);
         const bool rightToLeft = language == QLatin1String("ar");
         QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), rightToLeft ? Qt::RightToLeft : Qt::LeftToRight, 10000);
         router().push(QStringLiteral("/seerr/browse?filterName=Movies&mediaType=movie"));
