@@ -1,6 +1,7 @@
 // The rules of the settings category screens without a window: which rows
 // show, and what a row's choice stores.
 #include "l10n/app_localizations.h"
+#include "l10n/message_format.h"
 #include "ui/screens/settings/settings_category_rules.h"
 
 #include "test_registry.h"
@@ -196,7 +197,8 @@ private slots:
         QTest::addColumn<int>("slot");
         QTest::addColumn<bool>("use24Hour");
         QTest::addColumn<QString>("expected");
-        const QString endsAt = categoryEnglish().endsAt(QStringLiteral("11:16 PM"));
+        // The time keeps its own order inside the sentence in every language.
+        const QString endsAt = categoryEnglish().endsAt(leftToRightIsolate(QStringLiteral("11:16 PM")));
         QTest::newRow("none") << int(pref::PlaybackTimeSlot::none) << false << QString();
         QTest::newRow("elapsed") << int(pref::PlaybackTimeSlot::elapsed) << false << "42:10";
         QTest::newRow("total") << int(pref::PlaybackTimeSlot::totalDuration) << false << "1:58:33";
