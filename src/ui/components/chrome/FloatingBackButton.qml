@@ -5,7 +5,7 @@ import TarvoTV.L10n
 
 // The round back arrow a page shows at its top start where no toolbar offers
 // one: a click leaves the page (home when nothing lies under it).
-//   FloatingBackButton { x: 16; y: 16; color: surfaceColor }
+//   FloatingBackButton { anchors { left: parent.left; top: parent.top; margins: 16 } }
 Rectangle {
     objectName: "floatingBackButton"
     width: 40; height: 40; radius: 20

@@ -524,8 +524,8 @@ FocusScope {
     // remote has its Back key).
     FloatingBackButton {
         visible: !page.isTV
-        x: page.LayoutMirroring.enabled ? page.width - width - 16 : 16
-        y: 16
+        // At the top start: the anchors mirror with the page.
+        anchors { left: parent.left; top: parent.top; margins: 16 }
     }
 
     CardContextMenuLayer {
