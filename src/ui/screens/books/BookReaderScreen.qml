@@ -22,7 +22,8 @@ FocusScope {
 
     readonly property bool fullScreen: !reader.loading && reader.mode !== BookReaderScreenModel.Fallback
     // A PDF's pages (an opened document has at least one).
-    readonly property bool pdfShown: !reader.preparing && reader.mode === BookReaderScreenModel.Pdf && reader.pdf.pageCount > 0
+    readonly property bool pdfOpened: !reader.preparing && reader.mode === BookReaderScreenModel.Pdf
+    readonly property bool pdfShown: pdfOpened && reader.pdf.pageCount > 0
     readonly property bool fixedLayout: reader.mode === BookReaderScreenModel.Pdf || reader.mode === BookReaderScreenModel.Comic
     readonly property color chromeFg: fixedLayout ? reader.look.chromeForeground : reader.look.pageForeground
     readonly property color chromeBg: fixedLayout ? reader.look.chromeBackground : reader.look.pageBackground
@@ -318,7 +319,7 @@ FocusScope {
         Text {
             objectName: "readerPdfNoData"
             anchors.centerIn: parent
-            visible: !reader.preparing && reader.mode === BookReaderScreenModel.Pdf && reader.pdf.pageCount === 0
+            visible: page.pdfOpened && reader.pdf.pageCount === 0
             text: L10n.tr.pdfDataNotAvailable
             textFormat: Text.PlainText
             color: reader.look.pageForeground
